@@ -1,0 +1,122 @@
+#pragma once
+// The one place a component type declares what a file may set on it and which of its operations a
+// button may call:
+//
+//   static void describe(Describe<controller>& d) {
+//       d.field("maxRPM", &controller::maxRPM)
+//        .field("drive", &controller::drive, {{"frontWheelDrive", driveType::frontWheelDrive}, ...})
+//        .operation("rightButton", &awakeManager::rightButton);
+//   }
+//
+// Registering the type (ComponentRegistry::add) calls it once.
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/field.h"
+#include "platform/scene/scene_object.h"
+
+namespace redline {
+
+template <typename T>
+FieldType FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::type() {
+    FieldType type = fieldType(FieldKind::ComponentRef);
+    type.findComponent = [](const SceneObject& object) -> Component* { return object.getComponent<T>(); };
+    return type;
+}
+
+struct FieldDescriptor {
+    std::string name;
+    FieldType type;
+    std::function<void(Component&, const FieldValue&)> assign;
+    std::function<void(Component&, const Remap&)> remap;  // empty when the field holds no references
+};
+
+struct OperationDescriptor {
+    std::string name;
+    bool takesArgument = false;
+    std::function<void(Component&, std::int32_t)> invoke;
+};
+
+class ComponentType {
+public:
+    ComponentType(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+
+    const std::string& name() const { return name_; }
+    std::type_index type() const { return type_; }
+    const FieldDescriptor* field(std::string_view name) const;
+    const OperationDescriptor* operation(std::string_view name) const;
+    const std::vector<FieldDescriptor>& fields() const { return fields_; }
+    const std::vector<OperationDescriptor>& operations() const { return operations_; }
+
+    std::unique_ptr<Component> create() const { return create_(); }
+    std::unique_ptr<Component> clone(const Component& original) const { return clone_(original); }
+    void remapReferences(Component& component, const Remap& remap) const;
+
+private:
+    template <typename T>
+    friend class Describe;
+    friend class ComponentRegistry;
+
+    std::string name_;
+    std::type_index type_;
+    std::function<std::unique_ptr<Component>()> create_;
+    std::function<std::unique_ptr<Component>(const Component&)> clone_;
+    std::vector<FieldDescriptor> fields_;
+    std::vector<OperationDescriptor> operations_;
+};
+
+template <typename T>
+class Describe {
+public:
+    explicit Describe(ComponentType& type) : type_(type) {}
+
+    template <Field M>
+    Describe& field(std::string name, M T::*member) {
+        FieldDescriptor descriptor{std::move(name), FieldTraits<M>::type(),
+                                   [member](Component& c, const FieldValue& v) {
+                                       FieldTraits<M>::assign(static_cast<T&>(c).*member, v);
+                                   },
+                                   {}};
+        if constexpr (RemappedField<M>)
+            descriptor.remap = [member](Component& c, const Remap& r) { FieldTraits<M>::remap(static_cast<T&>(c).*member, r); };
+        type_.fields_.push_back(std::move(descriptor));
+        return *this;
+    }
+
+    template <typename E>
+        requires std::is_enum_v<E>
+    Describe& field(std::string name, E T::*member, std::initializer_list<std::pair<std::string_view, E>> members) {
+        FieldType type = fieldType(FieldKind::Enum);
+        for (const auto& [memberName, value] : members) type.enumMembers.emplace_back(memberName, static_cast<int>(value));
+        type_.fields_.push_back({std::move(name), std::move(type),
+                                 [member](Component& c, const FieldValue& v) {
+                                     static_cast<T&>(c).*member = static_cast<E>(std::get<std::int64_t>(v.value));
+                                 },
+                                 {}});
+        return *this;
+    }
+
+    Describe& operation(std::string name, void (T::*function)()) {
+        type_.operations_.push_back(
+            {std::move(name), false, [function](Component& c, std::int32_t) { (static_cast<T&>(c).*function)(); }});
+        return *this;
+    }
+
+    Describe& operation(std::string name, void (T::*function)(std::int32_t)) {
+        type_.operations_.push_back({std::move(name), true, [function](Component& c, std::int32_t argument) {
+                                         (static_cast<T&>(c).*function)(argument);
+                                     }});
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+}  // namespace redline

@@ -1,0 +1,41 @@
+#pragma once
+// Game time as the frame loop advances it. Per-frame code reads the frame's step, per-physics-step
+// code the physics step: deltaTime() answers whichever is running.
+#include <cstdint>
+
+namespace redline {
+
+class Time {
+public:
+    double time() const { return inPhysicsStep_ ? physicsTime_ : frameTime_; }
+    float deltaTime() const { return inPhysicsStep_ ? physicsStep_ : frameDelta_; }
+    double frameTime() const { return frameTime_; }
+    float frameDeltaTime() const { return frameDelta_; }
+    double physicsTime() const { return physicsTime_; }
+    float physicsStep() const { return physicsStep_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    bool inPhysicsStep() const { return inPhysicsStep_; }
+
+    // The frame loop's controls.
+    void setPhysicsStep(float seconds) { physicsStep_ = seconds; }
+    void beginFrame(float delta) {
+        frameDelta_ = delta;
+        frameTime_ += static_cast<double>(delta);
+        ++frameCount_;
+    }
+    void beginPhysicsStep() { inPhysicsStep_ = true; }
+    void endPhysicsStep() {
+        physicsTime_ += static_cast<double>(physicsStep_);
+        inPhysicsStep_ = false;
+    }
+
+private:
+    double frameTime_ = 0;
+    double physicsTime_ = 0;
+    float frameDelta_ = 0;
+    float physicsStep_ = 0.02f;  // s
+    std::uint64_t frameCount_ = 0;
+    bool inPhysicsStep_ = false;
+};
+
+}  // namespace redline

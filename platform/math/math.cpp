@@ -18,8 +18,8 @@ Vec3 fromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
 float wrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0) wrapped += 360.0f;
-    // fmod of a value just below 0 can round up to 360 itself.
-    return wrapped >= 360.0f ? 0.0f : wrapped;
+    // fmod of a value just below 0 can round up to 360 itself; -0 reads as 0.
+    return wrapped >= 360.0f || wrapped == 0.0f ? 0.0f : wrapped;
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of the redline executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace redline::app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;            // name or build index; empty: the first scene of the build list
+    std::optional<double> seconds;  // stop after this much game time
+    std::optional<std::int64_t> frames;
+    std::string inputFile;        // scripted input timeline
+    std::string dataDir;          // where the store lives; empty: the XDG data directory
+    std::string contentDir;       // empty: the content folder the game was built with
+    std::string report;           // "json" or empty
+    float frameTime = 1.0f / 60;  // s of game time per headless frame
+    std::uint64_t seed = 0x5eed;
+};
+
+// Parses argv; returns the exit code to end with when the program should stop (after --help or a
+// bad command line), else nothing.
+std::optional<int> parseOptions(int argc, char** argv, Options& options);
+
+}  // namespace redline::app

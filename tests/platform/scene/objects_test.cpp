@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/scene.h"
+#include "tests/platform/scene/test_components.h"
+#include "tests/support/test_world.h"
+
+namespace redline::testing {
+namespace {
+
+void expectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class Objects : public ::testing::Test {
+protected:
+    Objects() { registerTestComponents(world.components()); }
+    TestWorld world;
+    Scene& scene = world.scene();
+};
+
+TEST_F(Objects, WorldAndLocalPlacementThroughParents) {
+    SceneObject& car = scene.createObject("Car");
+    car.transform().setPosition({10, 0, 0});
+    car.transform().setEulerAngles({0, 90, 0});
+    car.transform().setLocalScale({2, 2, 2});
+    SceneObject& wheel = scene.createObject("Wheel", &car);
+    wheel.transform().setLocalPosition({0, 0, 1});
+
+    expectNear(wheel.transform().position(), {12, 0, 0});  // scaled, then turned right
+    expectNear(wheel.transform().forward(), Vec3::right());
+    expectNear(car.transform().inverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    expectNear(wheel.transform().lossyScale(), {2, 2, 2});
+
+    wheel.transform().setPosition({10, 4, 0});
+    expectNear(wheel.transform().localPosition(), {0, 2, 0});
+}
+
+TEST_F(Objects, LookAtRotateAndReparentKeepingTheWorldPlacement) {
+    SceneObject& camera = scene.createObject("Camera");
+    camera.transform().setPosition({0, 5, -10});
+    camera.transform().lookAt({0, 5, 0});
+    expectNear(camera.transform().forward(), Vec3::forward());
+    camera.transform().rotate(Vec3::up(), 90);
+    expectNear(camera.transform().forward(), Vec3::right());
+
+    SceneObject& rig = scene.createObject("Rig");
+    rig.transform().setPosition({3, 0, 0});
+    rig.transform().setEulerAngles({0, 180, 0});
+    const Vec3 before = camera.transform().position();
+    ASSERT_TRUE(camera.setParent(&rig));
+    expectNear(camera.transform().position(), before);
+    expectNear(camera.transform().forward(), Vec3::right());
+    EXPECT_EQ(rig.findChild("Camera"), &camera);
+    EXPECT_FALSE(rig.setParent(&camera));  // no cycles
+    ASSERT_TRUE(camera.setParent(nullptr));
+    expectNear(camera.transform().position(), before);
+    EXPECT_EQ(scene.findByPath("Camera"), &camera);
+}
+
+TEST_F(Objects, TagAndNameLookupsFollowCreationOrderAndSkipInactive) {
+    SceneObject& first = scene.createObject("Car");
+    first.setTag("AI");
+    SceneObject& holder = scene.createObject("Holder");
+    SceneObject& second = scene.createObject("Car", &holder);
+    second.setTag("AI");
+    SceneObject& third = scene.createObject("Car");
+    third.setTag("AI");
+
+    EXPECT_EQ(scene.findAllWithTag("AI"), (std::vector<SceneObject*>{&first, &second, &third}));
+    first.setActive(false);
+    holder.setActive(false);  // hides the child too
+    EXPECT_EQ(scene.findWithTag("AI"), &third);
+    EXPECT_EQ(scene.find("Car"), &third);
+    EXPECT_EQ(scene.findAllWithTag("AI").size(), 1u);
+    EXPECT_EQ(scene.findWithTag("Nobody"), nullptr);
+    EXPECT_EQ(scene.findByPath("Holder/Car"), &second);  // paths see inactive objects
+    EXPECT_EQ(holder.child(0), &second);
+    EXPECT_EQ(holder.child(1), nullptr);
+}
+
+TEST_F(Objects, CloneRemapsReferencesInsideTheTemplateAndKeepsOutsideOnes) {
+    const auto rig = world.engine().content().loadTemplate("templates/rig.json");
+    SceneObject& outside = scene.createObject("Outside");
+
+    SceneObject& copy = scene.instantiate(*rig, {5, 0, 0}, Quat::euler(0, 90, 0));
+    auto* holder = copy.getComponent<Holder>();
+    ASSERT_NE(holder, nullptr);
+    SceneObject* wheels = copy.findChild("wheels");
+    ASSERT_NE(wheels, nullptr);
+    EXPECT_EQ(holder->target.get(), wheels->child(0));
+    EXPECT_EQ(holder->partner.get(), holder);
+    ASSERT_EQ(holder->wheels.size(), 2u);
+    EXPECT_EQ(holder->wheels[1].get(), wheels->child(1)->getComponent<Probe>());
+    EXPECT_FLOAT_EQ(holder->wheels[1]->speed, 2.5f);
+    EXPECT_EQ(copy.tag(), "Player");
+    expectNear(wheels->child(0)->transform().position(), {6, 0, 1});  // (−1, 0, 1) turned right
+
+    // A clone of a live object: its reference out of the tree stays where it was.
+    holder->target.reset(&outside);
+    SceneObject& second = scene.instantiate(copy, {}, Quat::identity());
+    EXPECT_EQ(second.getComponent<Holder>()->target.get(), &outside);
+    EXPECT_EQ(second.getComponent<Holder>()->wheels[0].get(), second.findChild("wheels")->child(0)->getComponent<Probe>());
+    // The template itself was never touched.
+    EXPECT_EQ(rig->root().getComponent<Holder>()->target.get(), rig->root().findChild("wheels")->child(0));
+}
+
+TEST_F(Objects, ReferencesToADestroyedObjectReadAsMissing) {
+    SceneObject& car = scene.createObject("Car");
+    auto& probe = car.addComponent<Probe>();
+    Ref<Probe> toProbe(&probe);
+    Ref<SceneObject> toCar(&car);
+    scene.destroy(car);
+    world.frame();
+    EXPECT_FALSE(toProbe);
+    EXPECT_EQ(toCar.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace redline::testing

@@ -1,0 +1,59 @@
+#pragma once
+// What game behaviours read: named axes in −1..1 and keys held, pressed or released this frame.
+// The engine calls beginFrame once per frame before any behaviour runs; every reading then
+// stays the same for the whole frame, physics steps included.
+//
+// Axis values follow the model described in axis_binding.h.
+#include <bitset>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/axis_binding.h"
+#include "platform/input/input_device.h"
+#include "platform/input/input_frame.h"
+#include "platform/input/key.h"
+
+namespace redline {
+
+class Input {
+public:
+    float axis(std::string_view name) const;     // −1..1; 0 for an unknown axis
+    float axisRaw(std::string_view name) const;  // unsmoothed: −1, 0 or 1 from keys, pad value from pads
+    bool keyHeld(Key key) const { return held_.test(index(key)); }
+    bool keyPressed(Key key) const { return held_.test(index(key)) && !heldBefore_.test(index(key)); }
+    bool keyReleased(Key key) const { return !held_.test(index(key)) && heldBefore_.test(index(key)); }
+    // UI buttons clicked this frame, by object path (from a scripted timeline).
+    const std::vector<std::string>& clicksThisFrame() const { return frame_.clicks(); }
+
+    // Engine side. gameTime is the time of the frame that begins (s), deltaTime its length (s).
+    void beginFrame(double gameTime, float deltaTime);
+    void addDevice(std::unique_ptr<InputDevice> device);
+    // Replacing the bindings starts every axis again from 0.
+    void setAxisBindings(std::vector<AxisBinding> axes);
+    void setButtonBindings(std::vector<ButtonBinding> buttons);
+    void setBindings(InputBindings bindings);
+
+private:
+    struct AxisState {
+        AxisBinding binding;
+        float value = 0;  // smoothed digital value carried between frames
+        float reading = 0;
+        float raw = 0;
+    };
+
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    void updateAxis(AxisState& state, float deltaTime) const;
+
+    std::vector<std::unique_ptr<InputDevice>> devices_;
+    std::map<std::string, AxisState, std::less<>> axes_;
+    std::vector<ButtonBinding> buttons_;
+    InputFrame frame_;
+    std::bitset<keyCount> held_;
+    std::bitset<keyCount> heldBefore_;
+};
+
+}  // namespace redline

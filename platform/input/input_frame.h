@@ -1,0 +1,47 @@
+#pragma once
+// The raw input of one frame as the devices report it, before the axis model turns it into
+// named axis values. Input clears it at the start of every frame and hands it to each device.
+#include <bitset>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/gamepad.h"
+#include "platform/input/key.h"
+
+namespace redline {
+
+class InputFrame {
+public:
+    void setKeyDown(Key key) { keys_.set(static_cast<std::size_t>(key)); }
+    bool keyDown(Key key) const { return keys_.test(static_cast<std::size_t>(key)); }
+
+    // When several devices report the same pad axis, the larger magnitude is kept.
+    void setPadAxis(GamepadAxis axis, float value);
+    float padAxis(GamepadAxis axis) const { return padAxes_[static_cast<std::size_t>(axis)]; }
+
+    void setPadButtonDown(GamepadButton button) { padButtons_.set(static_cast<std::size_t>(button)); }
+    bool padButtonDown(GamepadButton button) const { return padButtons_.test(static_cast<std::size_t>(button)); }
+
+    // A value for a named axis that bypasses the axis model for this frame (autopilot, script).
+    // The last device to write an axis wins.
+    void setAxis(std::string_view name, float value);
+    const std::map<std::string, float, std::less<>>& directAxes() const { return directAxes_; }
+
+    // A UI button clicked by its object path, for the UI layer to act on in this frame.
+    void addClick(std::string objectPath) { clicks_.push_back(std::move(objectPath)); }
+    const std::vector<std::string>& clicks() const { return clicks_; }
+
+    void clear();
+
+private:
+    std::bitset<keyCount> keys_;
+    float padAxes_[gamepadAxisCount] = {};
+    std::bitset<gamepadButtonCount> padButtons_;
+    std::map<std::string, float, std::less<>> directAxes_;
+    std::vector<std::string> clicks_;
+};
+
+}  // namespace redline

@@ -1,0 +1,23 @@
+#pragma once
+// The keyboard and the first game controller, read through SDL2 as state (what is down now), not
+// as events. SDL refreshes that state whenever its event queue is pumped: a windowed run's window
+// code already pumps it once per frame (SDL_PollEvent) before Input::beginFrame, so the device
+// only reads; a run without window code asks the device to pump for itself.
+//
+// Constructing it needs no window or display: it starts SDL's game-controller subsystem if nobody
+// has, and without it reads only the keyboard (which stays all up when there is no window).
+// Controllers plugged in later are picked up on the next poll; an unplugged one is let go.
+#include <memory>
+
+#include "platform/input/input_device.h"
+
+namespace redline {
+
+enum class SdlEventPump {
+    ByWindow,  // the window code pumps SDL events every frame
+    BySelf,    // the device pumps SDL events in every poll
+};
+
+std::unique_ptr<InputDevice> makeSdlInputDevice(SdlEventPump pump = SdlEventPump::ByWindow);
+
+}  // namespace redline

@@ -12,7 +12,8 @@
 // An event falls due in the first frame whose game time has reached its time, exactly once, even
 // when a long frame skips over several events; events that fall due together apply in file order.
 // Presses of one key that fall due together or in consecutive frames are spread one frame apart,
-// so each is seen as its own press. Bad entries are refused with an InputFileError.
+// so each is seen as its own press; a press of a key the timeline holds down cannot show and is
+// dropped. Bad entries are refused with an InputFileError.
 #include <bitset>
 #include <deque>
 #include <filesystem>

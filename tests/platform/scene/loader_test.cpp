@@ -11,9 +11,20 @@
 namespace redline::testing {
 namespace {
 
+// Tunes exist for the names "engine" and "skid" only.
+void registerTunes(ContentLibrary& content) {
+    content.registerAssetKind<Tune>([](std::string_view name) -> std::shared_ptr<const Tune> {
+        if (name != "engine" && name != "skid") return nullptr;
+        return std::make_shared<const Tune>(Tune{std::string(name) + " tune"});
+    });
+}
+
 class Loader : public ::testing::Test {
 protected:
-    Loader() { registerTestComponents(world.components()); }
+    Loader() {
+        registerTestComponents(world.components());
+        registerTunes(world.engine().content());
+    }
     TestWorld world;
 };
 
@@ -45,6 +56,10 @@ TEST_F(Loader, SetsEveryKindOfFieldAndBindsOperations) {
     ASSERT_NE(sink->car, nullptr);
     EXPECT_EQ(sink->car->path(), "templates/rig.json");
     EXPECT_NEAR(target->transform().forward().x, 1.0f, 1e-5f);
+
+    ASSERT_TRUE(sink->tune);
+    EXPECT_EQ(sink->tune->title, "engine tune");
+    EXPECT_EQ(sink->tune.name(), "engine");
 
     sink->onClick.invoke();
     EXPECT_EQ(sink->bumps, 1);
@@ -103,6 +118,8 @@ TEST_F(BrokenFiles, AFaultyFileIsRefusedWholeWithFilePlaceAndReason) {
         {R"({ "objects": [ { "name": "A", "template": "templates/nowhere.json" } ] })",
          "objects[0].template: template 'templates/nowhere.json' could not be loaded"},
         {R"({ "objects": [ { "nam": "A" } ] })", "objects[0].nam: unknown key 'nam'"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "kitchenSink", "tune": "horn" } ] } ] })",
+         "objects[0].components[0].tune: unknown tune 'horn'"},
         {"{ \"objects\": [\n  { \"name\": \"A\", }\n] }", "scenes/bad.json: line 2, column"},
         {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "objects[0].position: expected an array of 3 numbers"},
     };
@@ -110,6 +127,7 @@ TEST_F(BrokenFiles, AFaultyFileIsRefusedWholeWithFilePlaceAndReason) {
         std::ofstream(dir / "scenes/bad.json", std::ios::trunc) << c.text;
         TestWorld world(dir);
         registerTestComponents(world.components());
+        registerTunes(world.engine().content());
         ASSERT_TRUE(world.engine().scenes().load("good"));
         world.frame();
         LogCapture log;

@@ -10,6 +10,20 @@
 
 namespace redline::testing {
 
+// A stand-in for a real asset kind (sound clips, materials): a named value loaded on demand.
+struct Tune {
+    std::string title;
+};
+
+}  // namespace redline::testing
+
+template <>
+struct redline::AssetKind<redline::testing::Tune> {
+    static constexpr std::string_view name = "tune";
+};
+
+namespace redline::testing {
+
 struct Probe : Behaviour {
     float speed = 0;
     static void describe(Describe<Probe>& d) { d.field("speed", &Probe::speed); }
@@ -45,6 +59,7 @@ struct KitchenSink : Behaviour {
     Ref<SceneObject> nothing;
     std::shared_ptr<const Template> car;
     ActionList onClick;
+    Asset<Tune> tune;
     int bumps = 0;
     int added = 0;
 
@@ -72,6 +87,7 @@ struct KitchenSink : Behaviour {
             .field("nothing", &KitchenSink::nothing)
             .field("car", &KitchenSink::car)
             .field("onClick", &KitchenSink::onClick)
+            .field("tune", &KitchenSink::tune)
             .operation("bump", &KitchenSink::bump)
             .operation("add", &KitchenSink::add);
     }

@@ -1,0 +1,149 @@
+#pragma once
+// Networked objects. A root object (a state, command or event) owns the storage slots and the
+// property-changed marks of itself and its child objects (command blocks, array elements); every
+// object reads and writes the root's storage at its own offsets.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/description.h"
+#include "platform/net/value.h"
+
+namespace redline {
+
+class Entity;
+class Connection;
+class NetworkState;
+
+struct ObjectStorage {
+    std::vector<Value> slots;
+    std::vector<bool> changed;  // one mark per property of the root
+};
+
+class NetworkObject {
+public:
+    explicit NetworkObject(const ObjectDescription* description) : description_(description) {}
+    virtual ~NetworkObject() = default;
+    NetworkObject(const NetworkObject&) = delete;
+    NetworkObject& operator=(const NetworkObject&) = delete;
+
+    // The type's description; the engine's array objects have none.
+    const ObjectDescription* description() const { return description_; }
+
+    // Makes this object a root with fresh storage and no marks; child objects are created once.
+    void initialiseAsRoot();
+    // Places this object inside `root` at the given offsets (called from a description's initObject).
+    void initialise(std::string path, NetworkObject& root, ObjectOffsets offsets);
+    // A child object the root keeps alive as long as itself.
+    NetworkObject& adopt(std::unique_ptr<NetworkObject> child);
+
+    NetworkObject& root() { return *root_; }
+    const NetworkObject& root() const { return *root_; }
+    // The root as a state, or null for the parts of commands and events.
+    NetworkState* rootState();
+    const ObjectOffsets& offsets() const { return offsets_; }
+    const std::string& path() const { return path_; }
+    // The root's object list: position 0 is the root, children at their object offsets.
+    const std::vector<NetworkObject*>& objects() const { return root_->objectList_; }
+
+    // Slot values and marks, addressed relative to this object's own offsets.
+    Value& slot(int slot) { return storage().slots.at(static_cast<std::size_t>(offsets_.storage + slot)); }
+    const Value& slot(int slot) const {
+        return root_->storage_.slots.at(static_cast<std::size_t>(offsets_.storage + slot));
+    }
+    void markChanged(int property);
+    bool isChanged(int property) const;
+
+    // Whole-root views, for packing.
+    ObjectStorage& storage() { return root_->storage_; }
+    const ObjectStorage& storage() const { return root_->storage_; }
+    std::vector<int> changedProperties() const;
+    void clearChanged(int absoluteProperty);
+
+private:
+    const ObjectDescription* description_;
+    NetworkObject* root_ = this;
+    ObjectOffsets offsets_;
+    std::string path_;
+    bool childrenCreated_ = false;
+    ObjectStorage storage_;                        // used on the root only
+    std::vector<NetworkObject*> objectList_;       // root only
+    std::vector<std::unique_ptr<NetworkObject>> children_;  // root only
+};
+
+// The engine's state base: the values of one entity.
+class NetworkState : public NetworkObject {
+public:
+    explicit NetworkState(const StateDescription& description) : NetworkObject(&description) {}
+    Entity* entity() const { return entity_; }
+
+private:
+    friend class Entity;
+    Entity* entity_ = nullptr;
+};
+
+// A fixed array of child objects; element k sits at object position (array's offset + 1 + k·stride).
+class NetworkArray : public NetworkObject {
+public:
+    NetworkArray(int length, int stride) : NetworkObject(nullptr), length_(length), stride_(stride) {}
+    int length() const { return length_; }
+    int stride() const { return stride_; }
+    NetworkObject& element(int k) const;
+
+private:
+    int length_;
+    int stride_;
+};
+
+// A plain networked object (array elements) and a command's data block.
+class PlainNetworkObject : public NetworkObject {
+public:
+    explicit PlainNetworkObject(const ObjectDescription& description) : NetworkObject(&description) {}
+};
+
+class CommandData : public NetworkObject {
+public:
+    explicit CommandData(const ObjectDescription& description) : NetworkObject(&description) {}
+};
+
+class Command : public NetworkObject {
+public:
+    explicit Command(const CommandDescription& description) : NetworkObject(&description) {}
+    // The block at (command's object offset + position) of the object list; out of range throws.
+    NetworkObject& block(int position) const {
+        return *objects().at(static_cast<std::size_t>(offsets().object + position));
+    }
+};
+
+// Reliability of an event's delivery.
+enum class Reliability : std::uint8_t { Unreliable = 0, ReliableOrdered = 2 };
+
+class Event : public NetworkObject {
+public:
+    explicit Event(const EventDescription& description) : NetworkObject(&description) {}
+
+    std::uint8_t targetCode() const { return targetCode_; }
+    Entity* targetEntity() const { return targetEntity_; }
+    Connection* targetConnection() const { return targetConnection_; }
+    Reliability reliability() const { return reliability_; }
+
+    void setTargetCode(std::uint8_t code) { targetCode_ = code; }
+    void setTargetEntity(Entity* entity) { targetEntity_ = entity; }
+    void setTargetConnection(Connection* connection) { targetConnection_ = connection; }
+    void setReliability(Reliability reliability) { reliability_ = reliability; }
+
+private:
+    std::uint8_t targetCode_ = 0;
+    Entity* targetEntity_ = nullptr;
+    Connection* targetConnection_ = nullptr;
+    Reliability reliability_ = Reliability::Unreliable;
+};
+
+// Something a received event can be dispatched to; listeners implement the event interfaces too.
+class EventTarget {
+public:
+    virtual ~EventTarget() = default;
+};
+
+}  // namespace redline

@@ -66,12 +66,17 @@ struct KeyValueStore::State {
         if (code != SQLITE_OK) return code;
         sqlite3_busy_timeout(db, kLockWaitMilliseconds);
         // WAL with FULL sync: each write is its own transaction, synced before the call returns, so a
-        // kill (or a power cut) after a write never takes it back.
+        // kill (or a power cut) after a write never takes it back. The store is held exclusively while
+        // open: reads come from the cache, so a second game writing the same file would silently undo
+        // this one's progress; it waits, then runs from memory instead.
         const char* setup =
+            "PRAGMA locking_mode=EXCLUSIVE;"
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=FULL;"
+            "BEGIN EXCLUSIVE;"
             "CREATE TABLE IF NOT EXISTS entries("
-            "  key TEXT PRIMARY KEY NOT NULL, integer_value INTEGER, text_value TEXT) WITHOUT ROWID;";
+            "  key TEXT PRIMARY KEY NOT NULL, integer_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+            "COMMIT;";
         code = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return code;
         code = checkIntegrity();

@@ -121,6 +121,7 @@ TEST_F(Store, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
         ++kept;
     }
     EXPECT_EQ(kept, 1);
+    store.reset();  // the store is held by one game at a time
     EXPECT_EQ(KeyValueStore::open(dir)->getInt("currency"), 5);
 }
 
@@ -141,6 +142,23 @@ TEST_F(Store, ALockedStoreIsReportedAndTheGameGoesOnFromMemory) {
     sqlite3_close(other);
     store.reset();
     EXPECT_EQ(KeyValueStore::open(dir)->getInt("currency"), 42);  // the stored value was not touched
+}
+
+TEST_F(Store, ASecondGameOnTheSameStoreWaitsThenRunsFromMemory) {
+    auto first = KeyValueStore::open(dir);
+    first->setInt("currency", 100);
+    LogCapture log;
+    auto second = KeyValueStore::open(dir);
+    EXPECT_FALSE(second->healthy());
+    EXPECT_TRUE(log.contains("is in use by another running game")) << log.joined();
+    second->setInt("currency", 1);  // kept in memory only
+    first->setInt("pointer", 2);
+    EXPECT_TRUE(first->healthy());
+    second.reset();
+    first.reset();
+    auto reopened = KeyValueStore::open(dir);
+    EXPECT_EQ(reopened->getInt("currency"), 100);
+    EXPECT_EQ(reopened->getInt("pointer"), 2);
 }
 
 TEST_F(Store, AFullDiskIsReportedAndCostsNoStoredValue) {

@@ -74,12 +74,13 @@ private:
     Time time_;
     ComponentRegistry components_;
     ContentLibrary content_;
+    // Before the scenes, so the systems outlive them: a scene going away detaches from the systems.
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
     SceneManager scenes_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<KeyValueStore> store_;
     Random random_;
     Application application_;
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
     double accumulator_ = 0;  // s of game time not yet simulated by physics steps
 };
 

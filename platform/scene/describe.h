@@ -76,8 +76,10 @@ class Describe {
 public:
     explicit Describe(ComponentType& type) : type_(type) {}
 
-    template <Field M>
-    Describe& field(std::string name, M T::*member) {
+    // `member` may belong to T or to a base class of T.
+    template <Field M, typename C>
+        requires std::is_base_of_v<C, T>
+    Describe& field(std::string name, M C::*member) {
         FieldDescriptor descriptor{std::move(name), FieldTraits<M>::type(),
                                    [member](Component& c, const FieldValue& v) {
                                        FieldTraits<M>::assign(static_cast<T&>(c).*member, v);
@@ -89,9 +91,9 @@ public:
         return *this;
     }
 
-    template <typename E>
-        requires std::is_enum_v<E>
-    Describe& field(std::string name, E T::*member, std::initializer_list<std::pair<std::string_view, E>> members) {
+    template <typename E, typename C>
+        requires std::is_enum_v<E> && std::is_base_of_v<C, T>
+    Describe& field(std::string name, E C::*member, std::initializer_list<std::pair<std::string_view, E>> members) {
         FieldType type = fieldType(FieldKind::Enum);
         for (const auto& [memberName, value] : members) type.enumMembers.emplace_back(memberName, static_cast<int>(value));
         type_.fields_.push_back({std::move(name), std::move(type),

@@ -1,0 +1,615 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+
+namespace redline {
+namespace {
+
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform bt(Vec3 position, Quat rotation) { return btTransform(bt(rotation), bt(position)); }
+
+constexpr float kTriggerContactSlop = 1e-3f;  // m: a trigger contact this close counts as touching
+constexpr float kDefaultGravity = -9.81f;     // m/s²
+
+bool samePlacement(Vec3 p, Quat q, Vec3 p2, Quat q2) { return p == p2 && q == q2; }
+
+// Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
+// of a frozen (kinematic) car, and a trigger riding on a body of static scenery.
+class TriggerAwareDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        if (!trigger) return btCollisionDispatcher::needsCollision(a, b);
+        if (a->isStaticObject() && b->isStaticObject()) return false;  // scenery meeting scenery never changes
+        return a->isActive() || b->isActive() || a->isKinematicObject() || b->isKinematicObject();
+    }
+};
+
+}  // namespace
+
+// Everything that is Bullet lives here.
+struct PhysicsWorld::Native {
+    struct BodyEntry {
+        RigidBody* component = nullptr;
+        std::unique_ptr<btCompoundShape> shape;
+        std::vector<std::unique_ptr<btCollisionShape>> children;
+        std::vector<Collider*> childColliders;  // by compound child index
+        std::unique_ptr<btRigidBody> body;
+        bool dirty = true;
+        bool inWorld = false;
+        bool keepAwake = false;
+        bool kinematic = false;
+        float mass = 0;
+        Vec3 centerOfMass;
+        Vec3 lastPosition;  // the object's placement as last synced
+        Quat lastRotation;
+    };
+    // A static collider, or any trigger volume (triggers move with their object).
+    struct ColliderEntry {
+        Collider* component = nullptr;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+        std::vector<int> meshIndices;
+        std::vector<btScalar> meshPositions;
+        std::unique_ptr<btCollisionObject> object;
+        bool dirty = true;
+        bool inWorld = false;
+        Vec3 lastPosition;
+        Quat lastRotation;
+        // What the collider was when last built: part of a body's shape, or an object of its own.
+        RigidBody* body = nullptr;
+        bool trigger = false;
+    };
+
+    // Solid colliders under a body make its shape; triggers and scenery are objects of their own.
+    static bool partOfBody(const Collider& collider, const RigidBody* body) {
+        return body && !collider.isTrigger && collider.shape() != ColliderShape::Mesh;
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    TriggerAwareDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    int nextId = 0;
+    std::map<int, BodyEntry> bodies;        // ordered: steps are deterministic
+    std::map<int, ColliderEntry> colliders;
+    std::vector<SubstepHook*> hooks;
+    std::set<std::pair<int, const Collider*>> overlaps;  // (trigger entry, other collider) of the last step
+
+    // Collision objects point back at their entries through user index (id) and pointer (kind).
+    static constexpr int kBodyKind = 1;
+    static constexpr int kColliderKind = 2;
+
+    static Vec3 objectPosition(const Component& c) { return c.object().transform().position(); }
+    static Quat objectRotation(const Component& c) { return c.object().transform().rotation(); }
+
+    std::unique_ptr<btCollisionShape> makeShape(Collider& collider, ColliderEntry* meshHolder) {
+        const Vec3 scale = collider.object().transform().lossyScale();
+        std::unique_ptr<btCollisionShape> shape;
+        switch (collider.shape()) {
+        case ColliderShape::Box: {
+            const Vec3 half = scaleOf(static_cast<BoxCollider&>(collider).size, scale) * 0.5f;
+            shape = std::make_unique<btBoxShape>(bt(half));
+            break;
+        }
+        case ColliderShape::Sphere:
+            shape = std::make_unique<btSphereShape>(static_cast<SphereCollider&>(collider).radius *
+                                                    std::max({scale.x, scale.y, scale.z}));
+            break;
+        case ColliderShape::Capsule: {
+            auto& capsule = static_cast<CapsuleCollider&>(collider);
+            const float radius = capsule.radius * std::max(scale.x, scale.z);
+            const float cylinder = std::max(0.0f, capsule.height * scale.y - 2 * radius);
+            shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<MeshCollider&>(collider).mesh();
+            if (!meshHolder || !mesh || mesh->indices.size() < 3) return nullptr;
+            meshHolder->meshPositions.clear();
+            for (Vec3 p : mesh->positions) {
+                const Vec3 s = scaleOf(p, scale);
+                meshHolder->meshPositions.insert(meshHolder->meshPositions.end(), {s.x, s.y, s.z});
+            }
+            meshHolder->meshIndices.assign(mesh->indices.begin(), mesh->indices.end() - static_cast<std::ptrdiff_t>(mesh->indices.size() % 3));
+            for (int& index : meshHolder->meshIndices)
+                if (index < 0 || static_cast<std::size_t>(index) >= mesh->positions.size()) index = 0;
+            meshHolder->meshArrays = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(meshHolder->meshIndices.size() / 3), meshHolder->meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(mesh->positions.size()), meshHolder->meshPositions.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            shape = std::make_unique<btBvhTriangleMeshShape>(meshHolder->meshArrays.get(), true);
+            break;
+        }
+        }
+        return shape;
+    }
+
+    static Vec3 scaleOf(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+    // Non-trigger colliders on the body's object and below it, down to the next body.
+    static void collectShapes(SceneObject& node, RigidBody& owner, std::vector<Collider*>& found) {
+        for (auto* collider : node.getComponents<Collider>())
+            if (!collider->isTrigger && collider->attachedRigidBody() == &owner && collider->shape() != ColliderShape::Mesh &&
+                collider->object().activeInHierarchy())
+                found.push_back(collider);
+        for (std::size_t i = 0; i < node.childCount(); ++i) {
+            SceneObject& child = *node.child(i);
+            if (!child.getComponent<RigidBody>()) collectShapes(child, owner, found);
+        }
+    }
+
+    void removeFromWorld(BodyEntry& entry) {
+        if (entry.inWorld) world.removeRigidBody(entry.body.get());
+        entry.inWorld = false;
+    }
+
+    void removeFromWorld(ColliderEntry& entry) {
+        if (entry.inWorld) world.removeCollisionObject(entry.object.get());
+        entry.inWorld = false;
+    }
+
+    void build(int id, BodyEntry& entry) {
+        RigidBody& component = *entry.component;
+        const Vec3 keptVelocity = entry.body && !entry.kinematic && !component.isKinematic() ? vec(entry.body->getLinearVelocity()) : Vec3{};
+        const Vec3 keptSpin = entry.body && !entry.kinematic && !component.isKinematic() ? vec(entry.body->getAngularVelocity()) : Vec3{};
+        removeFromWorld(entry);
+        entry.body.reset();
+        entry.children.clear();
+        entry.childColliders.clear();
+        entry.shape = std::make_unique<btCompoundShape>();
+        if (!component.object().activeInHierarchy() || component.object().isDestroyed()) {
+            entry.dirty = false;
+            return;
+        }
+
+        // Child shapes sit in the body's frame, shifted so the centre of mass is the body's origin.
+        const Transform& frame = component.object().transform();
+        const Quat bodyRotation = frame.rotation();
+        const Vec3 bodyPosition = frame.position();
+        const Vec3 com = scaleOf(component.centerOfMass(), frame.lossyScale());
+        std::vector<Collider*> found;
+        collectShapes(component.object(), component, found);
+        for (Collider* collider : found) {
+            auto shape = makeShape(*collider, nullptr);
+            if (!shape) continue;
+            shape->setMargin(std::min(shape->getMargin(), 0.02f));
+            const Transform& placement = collider->object().transform();
+            const Vec3 centerWorld = placement.transformPoint(collider->center);
+            const Vec3 local = bodyRotation.inverse() * (centerWorld - bodyPosition) - com;
+            const Quat localRotation = bodyRotation.inverse() * placement.rotation();
+            entry.shape->addChildShape(bt(local, localRotation), shape.get());
+            entry.children.push_back(std::move(shape));
+            entry.childColliders.push_back(collider);
+        }
+
+        entry.kinematic = component.isKinematic();
+        entry.mass = std::max(component.mass, 1e-3f);
+        entry.centerOfMass = component.centerOfMass();
+        btVector3 inertia(0, 0, 0);
+        const float mass = entry.kinematic ? 0.0f : entry.mass;
+        if (mass > 0 && entry.shape->getNumChildShapes() > 0) entry.shape->calculateLocalInertia(mass, inertia);
+        if (mass > 0 && entry.shape->getNumChildShapes() == 0) inertia = btVector3(1, 1, 1) * mass * 0.4f;  // a shapeless point
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.shape.get(), inertia);
+        info.m_startWorldTransform = bt(bodyPosition + bodyRotation * com, bodyRotation);
+        info.m_friction = found.empty() ? 0.6f : found.front()->friction;
+        entry.body = std::make_unique<btRigidBody>(info);
+        entry.body->setUserIndex(id);
+        entry.body->setUserIndex2(kBodyKind);
+        entry.body->setDamping(0, 0);  // drag is applied per substep, see substep()
+        if (entry.kinematic) {
+            // A zero mass makes Bullet call the body static; it is kinematic, and meets triggers as such.
+            entry.body->setCollisionFlags((entry.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                                          ~btCollisionObject::CF_STATIC_OBJECT);
+            entry.body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            entry.body->setLinearVelocity(bt(keptVelocity));
+            entry.body->setAngularVelocity(bt(keptSpin));
+            if (entry.keepAwake) entry.body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (!component.useGravity) entry.body->setFlags(entry.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        world.addRigidBody(entry.body.get());
+        if (!component.useGravity) entry.body->setGravity(btVector3(0, 0, 0));
+        entry.inWorld = true;
+        entry.lastPosition = bodyPosition;
+        entry.lastRotation = bodyRotation;
+        entry.dirty = false;
+    }
+
+    void build(int id, ColliderEntry& entry) {
+        removeFromWorld(entry);
+        entry.object.reset();
+        entry.shape.reset();
+        Collider& component = *entry.component;
+        entry.dirty = false;
+        // A collider that joins or leaves a body's shape has that body rebuilt.
+        for (RigidBody* owner : {entry.body, component.attachedRigidBody()})
+            if (owner)
+                if (auto* body = entryOf(*owner)) body->dirty = true;
+        entry.body = component.attachedRigidBody();
+        entry.trigger = component.isTrigger;
+        if (partOfBody(component, entry.body)) return;
+        if (!component.object().activeInHierarchy() || component.object().isDestroyed()) return;
+        entry.shape = makeShape(component, &entry);
+        if (!entry.shape) return;
+        entry.object = std::make_unique<btCollisionObject>();
+        entry.object->setCollisionShape(entry.shape.get());
+        entry.object->setUserIndex(id);
+        entry.object->setUserIndex2(kColliderKind);
+        entry.object->setFriction(component.friction);
+        // A trigger riding on a body moves with it; every other collider here is scenery.
+        const bool rides = component.isTrigger && component.attachedRigidBody();
+        int flags = rides ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (component.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        entry.object->setCollisionFlags(flags);
+        if (rides) entry.object->setActivationState(DISABLE_DEACTIVATION);
+        place(entry);
+        world.addCollisionObject(entry.object.get(), component.isTrigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter,
+                                 component.isTrigger ? btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger
+                                                     : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        entry.inWorld = true;
+    }
+
+    void place(ColliderEntry& entry) {
+        const Transform& placement = entry.component->object().transform();
+        entry.lastPosition = placement.position();
+        entry.lastRotation = placement.rotation();
+        const Vec3 center = entry.component->shape() == ColliderShape::Mesh ? entry.lastPosition
+                                                                              : placement.transformPoint(entry.component->center);
+        entry.object->setWorldTransform(bt(center, entry.lastRotation));
+    }
+
+    // Objects moved by game code since the last step carry their bodies and colliders along.
+    void syncFromObjects() {
+        for (auto& [id, entry] : colliders)
+            if (entry.dirty || entry.trigger != entry.component->isTrigger || entry.body != entry.component->attachedRigidBody())
+                build(id, entry);
+        for (auto& [id, entry] : bodies)
+            if (entry.dirty || (entry.body && (entry.kinematic != entry.component->isKinematic() ||
+                                              entry.mass != std::max(entry.component->mass, 1e-3f) ||
+                                              !(entry.centerOfMass == entry.component->centerOfMass()))))
+                build(id, entry);
+
+        for (auto& [id, entry] : bodies) {
+            if (!entry.body) continue;
+            const Transform& frame = entry.component->object().transform();
+            const Vec3 position = frame.position();
+            const Quat rotation = frame.rotation();
+            if (!entry.kinematic && samePlacement(position, rotation, entry.lastPosition, entry.lastRotation)) continue;
+            const Vec3 com = scaleOf(entry.component->centerOfMass(), frame.lossyScale());
+            const btTransform placed = bt(position + rotation * com, rotation);
+            entry.body->setWorldTransform(placed);
+            entry.body->setInterpolationWorldTransform(placed);
+            if (!entry.kinematic) entry.body->activate(true);
+            entry.lastPosition = position;
+            entry.lastRotation = rotation;
+        }
+        for (auto& [id, entry] : colliders) {
+            if (!entry.object) continue;
+            const Transform& placement = entry.component->object().transform();
+            if (!samePlacement(placement.position(), placement.rotation(), entry.lastPosition, entry.lastRotation)) {
+                place(entry);
+                world.updateSingleAabb(entry.object.get());
+            }
+        }
+    }
+
+    void syncToObjects() {
+        for (auto& [id, entry] : bodies) {
+            if (!entry.body || entry.kinematic) continue;
+            const btTransform& placed = entry.body->getWorldTransform();
+            Transform& frame = entry.component->object().transform();
+            const Quat rotation = quat(placed.getRotation()).normalized();
+            const Vec3 com = scaleOf(entry.component->centerOfMass(), frame.lossyScale());
+            frame.setPositionAndRotation(vec(placed.getOrigin()) - rotation * com, rotation);
+            entry.lastPosition = frame.position();
+            entry.lastRotation = frame.rotation();
+        }
+    }
+
+    Collider* colliderOf(const btCollisionObject* object, int childIndex) const {
+        if (!object) return nullptr;
+        const int id = object->getUserIndex();
+        if (object->getUserIndex2() == kColliderKind) {
+            const auto found = colliders.find(id);
+            return found == colliders.end() ? nullptr : found->second.component;
+        }
+        const auto found = bodies.find(id);
+        if (found == bodies.end()) return nullptr;
+        const auto& children = found->second.childColliders;
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size()) return children[static_cast<std::size_t>(childIndex)];
+        return children.empty() ? nullptr : children.front();
+    }
+
+    const BodyEntry* entryOf(const RigidBody& body) const {
+        const auto found = bodies.find(const_cast<RigidBody&>(body).link().id);
+        return found == bodies.end() || found->second.component != &body ? nullptr : &found->second;
+    }
+    BodyEntry* entryOf(RigidBody& body) { return const_cast<BodyEntry*>(std::as_const(*this).entryOf(body)); }
+};
+
+PhysicsWorld::PhysicsWorld() : native_(std::make_unique<Native>()) {
+    native_->world.setGravity(btVector3(0, kDefaultGravity, 0));
+    // Forces, drag and wheels act between substeps, in Bullet's own pre-tick callback.
+    native_->world.setInternalTickCallback(
+        [](btDynamicsWorld* world, btScalar seconds) {
+            static_cast<PhysicsWorld*>(world->getWorldUserInfo())->substep(seconds);
+        },
+        this, /*isPreTick=*/true);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [id, entry] : native_->bodies) {
+        native_->removeFromWorld(entry);
+        entry.component->link() = NativeLink();
+    }
+    for (auto& [id, entry] : native_->colliders) {
+        native_->removeFromWorld(entry);
+        entry.component->link() = NativeLink();
+    }
+}
+
+PhysicsWorld* PhysicsWorld::of(const Component& component) {
+    Engine* engine = component.engine();
+    return engine ? engine->system<PhysicsWorld>() : nullptr;
+}
+
+Vec3 PhysicsWorld::gravity() const { return vec(native_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 acceleration) { native_->world.setGravity(bt(acceleration)); }
+
+void PhysicsWorld::add(RigidBody& body) {
+    const int id = native_->nextId++;
+    body.link().world = this;
+    body.link().id = id;
+    native_->bodies[id].component = &body;
+}
+
+void PhysicsWorld::remove(RigidBody& body) {
+    auto* entry = native_->entryOf(body);
+    if (!entry) return;
+    native_->removeFromWorld(*entry);
+    native_->bodies.erase(body.link().id);
+    body.link() = NativeLink();
+    for (auto& [id, collider] : native_->colliders)
+        if (collider.body == &body) {
+            collider.body = nullptr;
+            collider.dirty = true;
+        }
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    const int id = native_->nextId++;
+    collider.link().world = this;
+    collider.link().id = id;
+    native_->colliders[id].component = &collider;
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    const auto found = native_->colliders.find(collider.link().id);
+    if (found != native_->colliders.end() && found->second.component == &collider) {
+        if (RigidBody* owner = found->second.body)
+            if (auto* body = native_->entryOf(*owner)) body->dirty = true;
+        native_->removeFromWorld(found->second);
+        std::erase_if(native_->overlaps, [id = found->first](const auto& pair) { return pair.first == id; });
+        native_->colliders.erase(found);
+    }
+    std::erase_if(native_->overlaps, [&collider](const auto& pair) { return pair.second == &collider; });
+    collider.link() = NativeLink();
+}
+
+void PhysicsWorld::changed(RigidBody& body) {
+    if (auto* entry = native_->entryOf(body)) entry->dirty = true;
+}
+
+void PhysicsWorld::changed(Collider& collider) {
+    const auto found = native_->colliders.find(collider.link().id);
+    if (found != native_->colliders.end()) found->second.dirty = true;
+}
+
+void PhysicsWorld::keepAwake(RigidBody& body) {
+    if (auto* entry = native_->entryOf(body)) {
+        entry->keepAwake = true;
+        if (entry->body && !entry->kinematic) entry->body->setActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
+Vec3 PhysicsWorld::velocity(const RigidBody& body) const {
+    const auto* entry = native_->entryOf(body);
+    return entry && entry->body ? vec(entry->body->getLinearVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setVelocity(RigidBody& body, Vec3 velocity) {
+    auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body || entry->kinematic) return;
+    entry->body->setLinearVelocity(bt(velocity));
+    entry->body->activate(true);
+}
+
+Vec3 PhysicsWorld::angularVelocity(const RigidBody& body) const {
+    const auto* entry = native_->entryOf(body);
+    return entry && entry->body ? vec(entry->body->getAngularVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setAngularVelocity(RigidBody& body, Vec3 velocity) {
+    auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body || entry->kinematic) return;
+    entry->body->setAngularVelocity(bt(velocity));
+    entry->body->activate(true);
+}
+
+bool PhysicsWorld::isSleeping(const RigidBody& body) const {
+    const auto* entry = native_->entryOf(body);
+    return entry && entry->body && entry->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::wakeUp(RigidBody& body) {
+    auto* entry = native_->entryOf(body);
+    if (entry && entry->body) entry->body->activate(true);
+}
+
+Vec3 PhysicsWorld::pointVelocity(const RigidBody& body, Vec3 worldPoint) const {
+    const auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body) return {};
+    return vec(entry->body->getVelocityInLocalPoint(bt(worldPoint) - entry->body->getCenterOfMassPosition()));
+}
+
+float PhysicsWorld::impulseDenominator(const RigidBody& body, Vec3 worldPoint, Vec3 direction) const {
+    const auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body || entry->kinematic) return 0;
+    return entry->body->computeImpulseDenominator(bt(worldPoint), bt(direction));
+}
+
+void PhysicsWorld::applyImpulse(RigidBody& body, Vec3 impulse, Vec3 worldPoint) {
+    auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body || entry->kinematic) return;
+    entry->body->applyImpulse(bt(impulse), bt(worldPoint) - entry->body->getCenterOfMassPosition());
+}
+
+Vec3 PhysicsWorld::bodyPosition(const RigidBody& body) const {
+    const auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body) return body.object().transform().position();
+    const btTransform& placed = entry->body->getWorldTransform();
+    const Quat rotation = quat(placed.getRotation());
+    return vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale());
+}
+
+Quat PhysicsWorld::bodyRotation(const RigidBody& body) const {
+    const auto* entry = native_->entryOf(body);
+    if (!entry || !entry->body) return body.object().transform().rotation();
+    return quat(entry->body->getWorldTransform().getRotation()).normalized();
+}
+
+void PhysicsWorld::addSubstepHook(SubstepHook& hook) {
+    if (std::find(native_->hooks.begin(), native_->hooks.end(), &hook) == native_->hooks.end()) native_->hooks.push_back(&hook);
+}
+
+void PhysicsWorld::removeSubstepHook(SubstepHook& hook) { std::erase(native_->hooks, &hook); }
+
+void PhysicsWorld::substep(float seconds) {
+    for (auto& [id, entry] : native_->bodies) {
+        btRigidBody* body = entry.body.get();
+        if (!body || entry.kinematic) continue;
+        const RigidBody& component = *entry.component;
+        const Vec3 force = component.pendingForce();
+        if (!(force == Vec3{})) body->applyCentralForce(bt(force));
+        const Vec3 torque = component.pendingTorque();
+        if (!(torque == Vec3{})) body->applyTorque(bt(torque));
+        if (!(force == Vec3{}) || !(torque == Vec3{})) body->activate(true);
+        if (component.drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + component.drag * seconds));
+        if (component.angularDrag > 0)
+            body->setAngularVelocity(body->getAngularVelocity() / (1 + component.angularDrag * seconds));
+    }
+    for (std::size_t i = 0; i < native_->hooks.size(); ++i) native_->hooks[i]->beforeSubstep(seconds);
+}
+
+void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
+    native_->syncFromObjects();
+    int substeps = 1;
+    for (const SubstepHook* hook : native_->hooks) substeps = std::max(substeps, hook->substepsWanted());
+    lastSubsteps_ = substeps;
+    const float each = seconds / static_cast<float>(substeps);
+    // A zero maximum makes Bullet take exactly the step it is given: n substeps of h/n each.
+    for (int i = 0; i < substeps; ++i) native_->world.stepSimulation(each, 0);
+    for (auto& [id, entry] : native_->bodies) entry.component->clearPendingForces();
+    native_->syncToObjects();
+
+    // Trigger overlaps: contacts of trigger volumes with anything, found by the step just taken.
+    std::set<std::pair<int, const Collider*>> now;
+    std::vector<std::tuple<Ref<Collider>, Ref<Collider>, bool>> events;  // trigger, other, entered
+    const int manifolds = native_->dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = native_->dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* trigger = side == 0 ? a : b;
+            const btCollisionObject* other = side == 0 ? b : a;
+            if (trigger->getUserIndex2() != Native::kColliderKind || !(trigger->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                continue;
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > kTriggerContactSlop) continue;
+                Collider* triggerCollider = native_->colliderOf(trigger, -1);
+                Collider* otherCollider = native_->colliderOf(other, side == 0 ? point.m_index1 : point.m_index0);
+                if (!triggerCollider || !otherCollider) break;
+                // A trigger riding on a body does not report that body.
+                if (triggerCollider->attachedRigidBody() && triggerCollider->attachedRigidBody() == otherCollider->attachedRigidBody())
+                    break;
+                const auto key = std::make_pair(trigger->getUserIndex(), static_cast<const Collider*>(otherCollider));
+                if (now.insert(key).second) events.emplace_back(triggerCollider, otherCollider, !native_->overlaps.contains(key));
+                break;
+            }
+        }
+    }
+    native_->overlaps = std::move(now);
+
+    // Both sides hear of it: the trigger's object and the other collider's object (and its body's).
+    for (auto& [trigger, other, entered] : events) {
+        const auto deliver = [&scene, entered = entered](Collider& to, Collider& about) {
+            scene.callTrigger(to.object(), about, entered);
+            if (RigidBody* body = to.attachedRigidBody(); body && &body->object() != &to.object())
+                scene.callTrigger(body->object(), about, entered);
+        };
+        if (trigger && other) deliver(*trigger, *other);
+        if (trigger && other) deliver(*other, *trigger);
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                const RaycastOptions& options) const {
+    const Vec3 unit = direction.normalized();
+    if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
+
+    struct Closest : btCollisionWorld::RayResultCallback {
+        const Native& native;
+        const RaycastOptions& options;
+        Collider* collider = nullptr;
+        btVector3 normal;
+        Closest(const Native& n, const RaycastOptions& o) : native(n), options(o) {}
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            const bool compound = result.m_collisionObject->getUserIndex2() == Native::kBodyKind;
+            Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
+            if (!hit) return m_closestHitFraction;
+            if (hit->isTrigger && !options.hitTriggers) return m_closestHitFraction;
+            if (hit->layer < 0 || hit->layer >= layers::kCount || !(options.layerMask & (1u << hit->layer))) return m_closestHitFraction;
+            if (options.ignoreBody && hit->attachedRigidBody() == options.ignoreBody) return m_closestHitFraction;
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = result.m_collisionObject;
+            collider = hit;
+            normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                        : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            return result.m_hitFraction;
+        }
+    } callback(*native_, options);
+    const btVector3 from = bt(origin);
+    const btVector3 to = bt(origin + unit * maxDistance);
+    native_->world.rayTest(from, to, callback);
+    if (!callback.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = vec(callback.normal.normalized());
+    hit.collider = callback.collider;
+    hit.rigidBody = callback.collider->attachedRigidBody();
+    hit.object = hit.rigidBody ? &hit.rigidBody->object() : &callback.collider->object();
+    return hit;
+}
+
+}  // namespace redline

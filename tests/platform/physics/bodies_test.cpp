@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace redline::testing {
+namespace {
+
+class Bodies : public ::testing::Test, public PhysicsFixture {};
+
+TEST_F(Bodies, ADroppedBoxComesToRestOnTheGround) {
+    ground();
+    RigidBody& body = box({0, 3, 0});
+    steps(25);
+    EXPECT_LT(body.object().transform().position().y, 3.0f);  // it falls
+    EXPECT_LT(body.velocity().y, -1.0f);
+    steps(200);
+    EXPECT_NEAR(body.object().transform().position().y, 0.5f, 0.03f);  // resting on its face
+    EXPECT_LT(body.velocity().length(), 0.05f);
+}
+
+TEST_F(Bodies, AKinematicBodyIgnoresForcesUntilReleased) {
+    RigidBody& body = box({0, 10, 0});
+    body.setKinematic(true);
+    for (int i = 0; i < 50; ++i) {
+        body.addForce({1000, 0, 0});
+        steps(1);
+    }
+    EXPECT_EQ(body.object().transform().position(), (Vec3{0, 10, 0}));
+
+    body.setKinematic(false);
+    steps(50);  // one second of free fall: 4.9 m
+    EXPECT_NEAR(body.object().transform().position().y, 10 - 4.9f, 0.15f);
+    EXPECT_NEAR(body.object().transform().position().x, 0.0f, 1e-4f);  // the old forces are gone
+}
+
+TEST_F(Bodies, DragDividesTheSpeedEverySubstep) {
+    // v ← v / (1 + d·h) per 0.02 s step, with nothing else acting.
+    const struct {
+        float drag;
+        int steps;
+        float speed;  // m/s, from 10
+    } cases[] = {
+        {0.0f, 50, 10.0f},
+        {0.5f, 50, 6.0804f},   // 10 / 1.01^50
+        {2.0f, 50, 1.4071f},   // 10 / 1.04^50
+        {0.005f, 500, 9.5123f},  // the drive model's drag under throttle, over 10 s
+    };
+    physics->setGravity({});
+    float lane = 0;
+    for (const auto& c : cases) {
+        lane += 10;  // apart from the case before, which leaves at the end of its frame
+        RigidBody& body = box({0, lane, 0});
+        body.drag = c.drag;
+        body.setVelocity({10, 0, 0});
+        steps(1);  // the body is built on its first step
+        body.setVelocity({10, 0, 0});
+        steps(c.steps);
+        EXPECT_NEAR(body.velocity().x, c.speed, 1e-3f * c.speed) << "drag " << c.drag;
+        scene().destroy(body.object());
+    }
+}
+
+TEST_F(Bodies, ForcesAtAPointPushAndTurn) {
+    physics->setGravity({});
+    RigidBody& body = box({0, 0, 0}, 1);
+    steps(1);
+    for (int i = 0; i < 10; ++i) {
+        body.addForceAtPosition({0, 0, 10}, body.object().transform().position() + Vec3{0.5f, 0, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(body.velocity().z, 2.0f, 0.02f);  // 10 N on 1 kg for 0.2 s
+    EXPECT_LT(body.angularVelocity().y, -0.5f);    // pushed forward on its right side: it yaws left
+}
+
+TEST_F(Bodies, CentreOfMassMovesWithoutMovingTheObject) {
+    physics->setGravity({});
+    RigidBody& body = box({2, 0, 0}, 1);
+    body.setCenterOfMass({0, -0.4f, 0});
+    steps(5);
+    EXPECT_EQ(body.object().transform().position(), (Vec3{2, 0, 0}));
+    // A push through the new centre does not turn the body.
+    body.addForceAtPosition({0, 0, 5}, body.object().transform().transformPoint({0, -0.4f, 0}));
+    steps(1);
+    EXPECT_NEAR(body.angularVelocity().length(), 0.0f, 1e-4f);
+    EXPECT_GT(body.velocity().z, 0.0f);
+}
+
+TEST_F(Bodies, RaycastSkipsTheIgnoredLayerAndTriggersAndNamesTheBodysObject) {
+    physics->setGravity({});
+    SceneObject& car = scene().createObject("Car");
+    car.transform().setPosition({0, 0, 10});
+    car.addComponent<RigidBody>();
+    SceneObject& shell = scene().createObject("shell", &car);
+    shell.addComponent<BoxCollider>();
+
+    SceneObject& glass = scene().createObject("Glass");
+    glass.transform().setPosition({0, 0, 5});
+    glass.addComponent<BoxCollider>().layer = layers::kIgnoreRaycast;
+    SceneObject& gate = scene().createObject("Gate");
+    gate.transform().setPosition({0, 0, 3});
+    gate.addComponent<BoxCollider>().isTrigger = true;
+    steps(1);
+
+    const auto hit = physics->raycast({0, 0, 0}, Vec3::forward(), 100);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &car);
+    EXPECT_EQ(hit->collider, shell.getComponent<BoxCollider>());
+    EXPECT_NEAR(hit->distance, 9.5f, 0.05f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+
+    RaycastOptions everything;
+    everything.layerMask = ~0u;
+    everything.hitTriggers = true;
+    EXPECT_EQ(physics->raycast({0, 0, 0}, Vec3::forward(), 100, everything)->object, &gate);
+    RaycastOptions notTheCar;
+    notTheCar.ignoreBody = car.getComponent<RigidBody>();
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, Vec3::forward(), 100, notTheCar).has_value());
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, Vec3::forward(), 9).has_value());  // too short
+}
+
+TEST_F(Bodies, AStaticTriangleMeshCarriesABody) {
+    SceneObject& road = scene().createObject("Road");
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->positions = {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    road.addComponent<MeshCollider>().setMesh(mesh);
+    RigidBody& body = box({0, 2, 0});
+    steps(150);
+    EXPECT_NEAR(body.object().transform().position().y, 0.5f, 0.05f);
+    const auto hit = physics->raycast({5, 10, 5}, -Vec3::up(), 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &road);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace redline::testing

@@ -31,7 +31,8 @@ protected:
     template <std::size_t N>
     void addRows(const std::array<PropertyRow, N>& rows) {
         for (const auto& row : rows)
-            if (row.arrayLength == 0) this->addProperty(PropertyDescriptor::at(row.settings, row.index, row.slot), 0, -1);
+            if (row.arrayLength == 0)
+                this->addProperty(PropertyDescriptor::at(row.settings, row.index, row.slot), 0, -1);
     }
     // The last step of initialisation.
     void finishAndCreatePool() {
@@ -127,7 +128,8 @@ public:
 
     void initObject(NetworkObject& object, ObjectOffsets o) const override {
         constexpr auto layout = T::kLayout;
-        object.adopt(std::make_unique<typename T::InputBlock>()).initialise("Input", object.root(), {o.property, o.storage, o.object + 1});
+        object.adopt(std::make_unique<typename T::InputBlock>())
+            .initialise("Input", object.root(), {o.property, o.storage, o.object + 1});
         object.adopt(std::make_unique<typename T::ResultBlock>())
             .initialise("Result", object.root(), {o.property + layout.result, o.storage + layout.result, o.object + 2});
         object.adopt(std::make_unique<typename T::LocalResultBlock>())

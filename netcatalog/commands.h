@@ -24,9 +24,10 @@ inline constexpr std::array kPlayerCommandInputRows{
     row(8, boolProperty("fire").prioritised(0).filtered(kFilterOthers)),
     row(9, intProperty("weapon").filtered(kFilterOthers)),
 };
+constexpr auto kSnapOne = SmoothingSettings::interpolation(1);
 inline constexpr std::array kPlayerCommandResultRows{
-    row(0, vectorProperty("position").prioritised(0).filtered(kFilterOthers).smoothed(SmoothingSettings::interpolation(1))),
-    row(1, vectorProperty("velocity").prioritised(0).filtered(kFilterOthers).smoothed(SmoothingSettings::interpolation(1))),
+    row(0, vectorProperty("position").prioritised(0).filtered(kFilterOthers).smoothed(kSnapOne)),
+    row(1, vectorProperty("velocity").prioritised(0).filtered(kFilterOthers).smoothed(kSnapOne)),
     row(2, intProperty("jumpFrames").prioritised(0).filtered(kFilterOthers)),
     row(3, boolProperty("isGrounded").prioritised(0).filtered(kFilterOthers)),
 };
@@ -83,8 +84,8 @@ using PlayerCommandLocalResult = CatalogBlock<IPlayerCommandLocalResult>;
 using PlayerCommandInput_Meta = ObjectMeta<PlayerCommandInput>;
 using PlayerCommandResult_Meta = ObjectMeta<PlayerCommandResult>;
 using PlayerCommandLocalResult_Meta = ObjectMeta<PlayerCommandLocalResult>;
-using PlayerCommand =
-    CatalogCommand<IPlayerCommandInput, IPlayerCommandResult, IPlayerCommandLocalResult, 1, CommandLayout{18, 10, 14, 30}>;
+using PlayerCommand = CatalogCommand<IPlayerCommandInput, IPlayerCommandResult, IPlayerCommandLocalResult, 1,
+                                     CommandLayout{18, 10, 14, 30}>;
 using PlayerCommand_Meta = CommandMeta<PlayerCommand>;
 
 // ---- TPCCommand ------------------------------------------------------------------------------

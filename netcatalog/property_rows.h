@@ -73,7 +73,9 @@ constexpr PropertySettings floatProperty(std::string_view name) {
 constexpr PropertySettings intProperty(std::string_view name) {
     return PropertySettings::of(name, PropertyKind::Integer).compressed(IntCompression::full());
 }
-constexpr PropertySettings boolProperty(std::string_view name) { return PropertySettings::of(name, PropertyKind::Bool); }
+constexpr PropertySettings boolProperty(std::string_view name) {
+    return PropertySettings::of(name, PropertyKind::Bool);
+}
 constexpr PropertySettings triggerProperty(std::string_view name) {
     return PropertySettings::of(name, PropertyKind::Trigger);
 }

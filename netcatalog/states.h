@@ -57,7 +57,8 @@ inline constexpr std::array kPlayerStateRows{
             .smoothed(SmoothingSettings::extrapolation())),
     row(1, 3, kOwner, intProperty("team").bound(noBinding(P2A)).compressed(IntCompression{1, -1})).clampedTo(1, 2),
     row(2, 4, kOwner, stringProperty("name", kAscii)),
-    row(3, 5, kOwnerOrController, floatProperty("pitch").filtered(kOthers).bound(noBinding(P2A)).smoothed(kInterpolation(0))),
+    row(3, 5, kOwnerOrController,
+        floatProperty("pitch").filtered(kOthers).bound(noBinding(P2A)).smoothed(kInterpolation(0))),
     row(4, 7, kOwnerOrController, intProperty("weapon").filtered(kOthers).bound(noBinding(P2A))),
     row(5, 8, kOwner, intProperty("kills").bound(noBinding(P2A))),
     row(6, 9, kOwner, intProperty("deaths").bound(noBinding(P2A))),
@@ -226,12 +227,14 @@ using RobotState_Meta = StateMeta<RobotState>;
 
 // ---- The single-transform states -------------------------------------------------------------
 
-inline constexpr std::array kBombStateRows{row(0, 0, kReadOnly, transformProperty("Transform").smoothed(kInterpolation(10)))};
+inline constexpr std::array kBombStateRows{
+    row(0, 0, kReadOnly, transformProperty("Transform").smoothed(kInterpolation(10)))};
 inline constexpr std::array kBuildingStateRows{
     row(0, 0, kReadOnly, transformProperty("Transform").filtered(kOthers).smoothed(kInterpolation(1)))};
 inline constexpr std::array kMultiScenePlayerRows{
     row(0, 0, kReadOnly, transformProperty("Transform").smoothed(kInterpolation(10)))};
-static_assert(rowsFit(kBombStateRows, 3, 1) && rowsFit(kBuildingStateRows, 3, 1) && rowsFit(kMultiScenePlayerRows, 3, 1));
+static_assert(rowsFit(kBombStateRows, 3, 1) && rowsFit(kBuildingStateRows, 3, 1));
+static_assert(rowsFit(kMultiScenePlayerRows, 3, 1));
 
 class IBombState : public IState, public PropertyAccess<kBombStateRows> {
 public:

@@ -15,7 +15,8 @@ class CatalogTest : public ::testing::Test {
 protected:
     void SetUp() override { Replication::start(PeerRole::Server, SchemaNetworkInternal_User::hooks()); }
     void TearDown() override {
-        for (auto* object : created_) Replication::registry().find(object->description()->typeId())->returnObject(object);
+        for (auto* object : created_)
+            Replication::registry().find(object->description()->typeId())->returnObject(object);
         Replication::shutdown(SchemaNetworkInternal_User::hooks());
     }
 

@@ -12,7 +12,8 @@ std::uint64_t mask(int bits) { return bits >= 64 ? ~std::uint64_t{0} : (std::uin
 
 // A compressed value outside what its bits can hold is pinned to the nearest end, never wrapped.
 std::uint64_t fitBits(std::int64_t raw, int bits) {
-    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(raw, 0, static_cast<std::int64_t>(mask(bits))));
+    const auto highest = static_cast<std::int64_t>(mask(bits));
+    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(raw, 0, highest));
 }
 
 }  // namespace
@@ -21,7 +22,8 @@ void BitWriter::writeBits(std::uint64_t value, int bits) {
     value &= mask(bits);
     for (int i = 0; i < bits; ++i) {
         if (bits_ % 8 == 0) bytes_.push_back(0);
-        if ((value >> i) & 1u) bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (1u << static_cast<unsigned>(bits_ % 8)));
+        const auto bit = static_cast<unsigned>((value >> i) & 1u) << static_cast<unsigned>(bits_ % 8);
+        bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | bit);
         ++bits_;
     }
 }

@@ -13,12 +13,50 @@ void NetworkObject::initialiseAsRoot() {
     const int slots = description_ ? description_->storageCount() : 0;
     const int properties = description_ ? description_->propertyCount() : 0;
     storage_.slots.assign(static_cast<std::size_t>(slots), Value{});
+    if (description_)
+        for (const auto& property : description_->properties()) setDefaultValue(property);
     storage_.changed.assign(static_cast<std::size_t>(properties), false);
     if (objectList_.empty()) objectList_.push_back(this);
     if (!childrenCreated_ && description_) {
         childrenCreated_ = true;
         description_->initObject(*this, offsets_);
     }
+}
+
+// Every slot starts holding its kind's zero, so reads and difference tests never meet an empty slot.
+void NetworkObject::setDefaultValue(const PropertyDescriptor& property) {
+    auto& slots = storage_.slots;
+    auto at = [&](int offset) -> Value& { return slots.at(static_cast<std::size_t>(property.slot + offset)); };
+    switch (property.settings.kind) {
+    case PropertyKind::Transform:
+        at(0) = Vec3{};
+        at(1) = Quat::identity();
+        at(2) = Vec3{};
+        break;
+    case PropertyKind::Float:
+        for (int i = 0; i < property.settings.slotCount(); ++i) at(i) = 0.0f;
+        break;
+    case PropertyKind::Integer: at(0) = std::int32_t{0}; break;
+    case PropertyKind::Bool: at(0) = false; break;
+    case PropertyKind::Trigger: at(0) = TriggerSlot{}; break;
+    case PropertyKind::String: at(0) = std::string{}; break;
+    case PropertyKind::Color: at(0) = Color{0, 0, 0, 0}; break;
+    case PropertyKind::Vector: at(0) = Vec3{}; break;
+    case PropertyKind::Token: at(0) = TokenRef{}; break;
+    case PropertyKind::NetworkId: at(0) = NetworkId{}; break;
+    }
+}
+
+void TransformHandle::setPosition(Vec3 position) {
+    const Vec3 old = this->position();
+    object_->slot(slot_) = position;
+    if (differs(old, position, true)) object_->markChanged(property_);
+}
+
+void TransformHandle::setRotation(Quat rotation) {
+    const Quat old = this->rotation();
+    object_->slot(slot_ + 1) = rotation;
+    if (differs(old, rotation)) object_->markChanged(property_);
 }
 
 void NetworkObject::initialise(std::string path, NetworkObject& root, ObjectOffsets offsets) {

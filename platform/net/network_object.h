@@ -62,6 +62,8 @@ public:
     void clearChanged(int absoluteProperty);
 
 private:
+    void setDefaultValue(const PropertyDescriptor& property);
+
     const ObjectDescription* description_;
     NetworkObject* root_ = this;
     ObjectOffsets offsets_;
@@ -81,6 +83,31 @@ public:
 private:
     friend class Entity;
     Entity* entity_ = nullptr;
+};
+
+// The engine's handle on an object's transform: position and rotation in the property's first two
+// slots (the third is kept for the velocity the smoothing derives). Moving it is the engine
+// sampling the scene object, so a real difference marks the property changed.
+class TransformHandle {
+public:
+    TransformHandle(NetworkObject& object, int property, int slot)
+        : object_(&object), property_(property), slot_(slot) {}
+    Vec3 position() const { return std::get<Vec3>(object_->slot(slot_)); }
+    Quat rotation() const { return std::get<Quat>(object_->slot(slot_ + 1)); }
+    void setPosition(Vec3 position);
+    void setRotation(Quat rotation);
+
+private:
+    NetworkObject* object_;
+    int property_;
+    int slot_;
+};
+
+// The engine's state interface: every catalogue state is reachable as its NetworkState.
+class IState {
+public:
+    virtual ~IState() = default;
+    virtual NetworkState& networkState() = 0;
 };
 
 // A fixed array of child objects; element k sits at object position (array's offset + 1 + k·stride).
@@ -118,6 +145,22 @@ public:
 
 // Reliability of an event's delivery.
 enum class Reliability : std::uint8_t { Unreliable = 0, ReliableOrdered = 2 };
+
+// Target codes of events raised on an entity.
+enum class EntityTargets : std::uint8_t {
+    Everyone = 1,
+    EveryoneExceptOwner = 3,
+    EveryoneExceptController = 5,
+    OnlyController = 7,
+    OnlyOwner = 9,
+    OnlySelf = 11,
+    EveryoneExceptOwnerAndController = 13,
+    OnlyOwnerAndController = 15,
+};
+
+// Target codes of events raised globally; kTargetConnection sends to the one connection given.
+enum class GlobalTargets : std::uint8_t { Everyone = 2, Others = 4, OnlyServer = 6, AllClients = 8, OnlySelf = 12 };
+constexpr std::uint8_t kTargetConnection = 10;
 
 class Event : public NetworkObject {
 public:

@@ -85,6 +85,16 @@ enum class TransformSpace { Local, World };
 
 // Everything about a property that does not depend on where it sits in an object.
 struct PropertySettings {
+private:
+    // Defined before the builders so they can be evaluated at compile time by every compiler.
+    template <typename T>
+    constexpr PropertySettings with(T PropertySettings::*field, T value) const {
+        PropertySettings copy = *this;
+        copy.*field = value;
+        return copy;
+    }
+
+public:
     std::string_view name;
     PropertyKind kind = PropertyKind::Integer;
     int priority = 1;
@@ -130,14 +140,6 @@ struct PropertySettings {
         if (kind == PropertyKind::Transform) return 3;
         if (kind == PropertyKind::Float && smoothing.mode == Smoothing::Interpolation) return 2;
         return 1;
-    }
-
-private:
-    template <typename T>
-    constexpr PropertySettings with(T PropertySettings::*field, T value) const {
-        PropertySettings copy = *this;
-        copy.*field = value;
-        return copy;
     }
 };
 

@@ -72,7 +72,7 @@ TEST(NetworkObject, ChildrenShareTheRootsStorageAtTheirOffsets) {
     EXPECT_EQ(again, &state);
     EXPECT_TRUE(again->changedProperties().empty());
     EXPECT_EQ(again->objects().at(2), &slot);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(again->storage().slots[13]));
+    EXPECT_EQ(std::get<std::int32_t>(again->storage().slots[13]), 0);  // back to its kind's zero
     probeDescription().returnObject(again);
     Replication::registry().clear();
 }

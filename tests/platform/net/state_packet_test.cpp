@@ -157,7 +157,7 @@ TEST_F(StatePacket, AnUpdateForAnotherTypeIsNotApplied) {
     update.properties = {1};
     update.writes.push_back({3, std::int32_t{2}});
     EXPECT_FALSE(applyStateUpdate(*receiver, update));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(receiver->storage().slots[3]));
+    EXPECT_EQ(std::get<std::int32_t>(receiver->storage().slots[3]), 0);
 }
 
 }  // namespace

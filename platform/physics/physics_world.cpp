@@ -515,7 +515,12 @@ void PhysicsWorld::substep(float seconds) {
         if (component.angularDrag > 0)
             body->setAngularVelocity(body->getAngularVelocity() / (1 + component.angularDrag * seconds));
     }
-    for (std::size_t i = 0; i < native_->hooks.size(); ++i) native_->hooks[i]->beforeSubstep(seconds);
+    // Each wheel sees the body as the wheels before it left it; alternating the order keeps that from
+    // always favouring one side of a car, which would steer it off a straight line.
+    const std::size_t count = native_->hooks.size();
+    const bool reversed = (substepCount_++ % 2) == 1;
+    for (std::size_t i = 0; i < count && i < native_->hooks.size(); ++i)
+        native_->hooks[reversed ? count - 1 - i : i]->beforeSubstep(seconds);
 }
 
 void PhysicsWorld::physicsStep(Scene& scene, float seconds) {

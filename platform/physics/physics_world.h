@@ -92,6 +92,7 @@ private:
 
     std::unique_ptr<Native> native_;
     int lastSubsteps_ = 0;
+    std::uint64_t substepCount_ = 0;
 };
 
 }  // namespace redline

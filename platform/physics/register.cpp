@@ -2,6 +2,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/scene/component_registry.h"
 
 namespace redline {
@@ -12,6 +13,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<SphereCollider>("sphereCollider");
     registry.add<CapsuleCollider>("capsuleCollider");
     registry.add<MeshCollider>("meshCollider");
+    registry.add<WheelCollider>("wheelCollider");
 }
 
 }  // namespace redline

@@ -55,6 +55,14 @@ bool SceneManager::load(int buildIndex) {
     }
 }
 
+Scene& SceneManager::openEmptyScene(std::string name) {
+    building_.reset();
+    background_.reset();
+    next_ = std::make_unique<Scene>(std::move(name), -1, time_, content_.registry(), engine_);
+    switchIfReady();
+    return *active_;
+}
+
 std::shared_ptr<const BackgroundLoad> SceneManager::loadInBackground(int buildIndex) {
     std::string name;
     try {

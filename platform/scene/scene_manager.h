@@ -37,6 +37,8 @@ public:
     // build list or whose file is faulty is refused with one log line; the current scene stays.
     bool load(std::string_view sceneName);
     bool load(int buildIndex);
+    // Replaces the active scene at once with an empty one that is in no file (tests, tools).
+    Scene& openEmptyScene(std::string name);
     // Starts reading the scene a piece per frame; null (with a log line) for an unknown index.
     std::shared_ptr<const BackgroundLoad> loadInBackground(int buildIndex);
 

@@ -16,16 +16,7 @@ public:
     Engine& engine() { return engine_; }
     ComponentRegistry& components() { return engine_.components(); }
     // The active scene, or an empty one made on first use.
-    Scene& scene() {
-        if (!engine_.scene()) {
-            if (!emptyLoaded_) {
-                emptyLoaded_ = true;
-                engine_.scenes().load("empty");
-                engine_.scenes().switchIfReady();
-            }
-        }
-        return *engine_.scene();
-    }
+    Scene& scene() { return engine_.scene() ? *engine_.scene() : engine_.scenes().openEmptyScene("test"); }
     void frame(float deltaTime = 1.0f / 60.0f) { engine_.runFrame(deltaTime); }
     void frames(int count, float deltaTime = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i) frame(deltaTime);
@@ -38,7 +29,6 @@ public:
 
 private:
     Engine engine_;
-    bool emptyLoaded_ = false;
 };
 
 }  // namespace redline::testing

@@ -11,7 +11,7 @@ namespace redline::testing {
 
 class PhysicsFixture {
 public:
-    PhysicsFixture() {
+    explicit PhysicsFixture(std::filesystem::path content = REDLINE_TEST_DATA_DIR "/content") : world(std::move(content)) {
         registerPhysicsComponents(world.components());
         physics = static_cast<PhysicsWorld*>(&world.engine().addSystem(std::make_unique<PhysicsWorld>()));
     }

@@ -1,0 +1,156 @@
+#include "platform/physics/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene_object.h"
+
+namespace redline {
+
+void WheelCollider::describe(Describe<WheelCollider>& d) {
+    d.field("radius", &WheelCollider::radius)
+        .field("mass", &WheelCollider::mass)
+        .field("suspensionDistance", &WheelCollider::suspensionDistance)
+        .field("spring", &WheelCollider::spring)
+        .field("damper", &WheelCollider::damper)
+        .field("targetPosition", &WheelCollider::targetPosition)
+        .field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+        .field("center", &WheelCollider::center)
+        .field("forwardFriction", &WheelCollider::forward_)
+        .field("sidewaysFriction", &WheelCollider::sideways_);
+}
+
+void WheelCollider::onAttach() {
+    PhysicsWorld* world = PhysicsWorld::of(*this);
+    if (!world) return;
+    link_.world = world;
+    link_.id = 0;
+    world->addSubstepHook(*this);
+    if (RigidBody* own = body()) world->keepAwake(*own);
+    worldPose(posePosition_, poseRotation_);
+}
+
+void WheelCollider::onDetach() {
+    if (link_.world) link_.world->removeSubstepHook(*this);
+    link_ = NativeLink();
+}
+
+WheelSettings WheelCollider::settings() const {
+    WheelSettings s;
+    s.radius = radius;
+    s.mass = mass;
+    s.suspensionDistance = suspensionDistance;
+    s.spring = spring;
+    s.damper = damper;
+    s.targetPosition = targetPosition;
+    s.forwardFriction = forward_;
+    s.sidewaysFriction = sideways_;
+    s.wheelDampingRate = wheelDampingRate;
+    return s;
+}
+
+RigidBody* WheelCollider::body() const {
+    for (const SceneObject* node = &object(); node; node = node->parent())
+        if (auto* found = node->getComponent<RigidBody>()) return found;
+    return nullptr;
+}
+
+int WheelCollider::wheelsOnBody() const {
+    const RigidBody* own = body();
+    if (!own) return 1;
+    int count = 0;
+    const auto visit = [&](auto& self, const SceneObject& node) -> void {
+        for (const auto* wheel : node.getComponents<WheelCollider>())
+            if (wheel->body() == own && wheel->object().activeInHierarchy()) ++count;
+        for (std::size_t i = 0; i < node.childCount(); ++i) self(self, *node.child(i));
+    };
+    visit(visit, own->object());
+    return std::max(count, 1);
+}
+
+void WheelCollider::configureVehicleSubsteps(float criticalSpeed, int stepsBelow, int stepsAbove) {
+    const RigidBody* own = body();
+    const Substeps chosen{criticalSpeed, std::max(stepsBelow, 1), std::max(stepsAbove, 1)};
+    if (!own) {
+        substeps_ = chosen;
+        return;
+    }
+    const auto visit = [&](auto& self, SceneObject& node) -> void {
+        for (auto* wheel : node.getComponents<WheelCollider>())
+            if (wheel->body() == own) wheel->substeps_ = chosen;
+        for (std::size_t i = 0; i < node.childCount(); ++i) self(self, *node.child(i));
+    };
+    visit(visit, own->object());
+}
+
+int WheelCollider::substepsWanted() const {
+    const RigidBody* own = body();
+    if (!own || !object().activeInHierarchy()) return 1;
+    return own->velocity().length() < substeps_.criticalSpeed ? substeps_.below : substeps_.above;
+}
+
+std::optional<WheelHit> WheelCollider::groundHit() const { return hit_; }
+
+void WheelCollider::worldPose(Vec3& position, Quat& rotation) const {
+    if (link_.world) {
+        position = posePosition_;
+        rotation = poseRotation_;
+        return;
+    }
+    // Outside a running world the wheel hangs at full extension under its mount.
+    const Transform& placement = object().transform();
+    const Vec3 up = placement.up();
+    position = wheelCentre(placement.transformPoint(center), up, settings(), 0);
+    rotation = wheelRotation(placement.rotation(), steerAngle, state_.spinAngle);
+}
+
+void WheelCollider::beforeSubstep(float seconds) {
+    RigidBody* own = body();
+    PhysicsWorld* world = link_.world;
+    if (!own || !world || !object().activeInHierarchy()) return;
+    state_.motorTorque = motorTorque;
+    state_.brakeTorque = std::max(0.0f, brakeTorque);
+    state_.steerAngle = steerAngle;
+    const WheelSettings wheel = settings();
+
+    // The mount rides on the body as the solver has it now, between substeps.
+    const Transform& bodyFrame = own->object().transform();
+    const Transform& placement = object().transform();
+    const Quat bodyRotation = world->bodyRotation(*own);
+    const Vec3 bodyPosition = world->bodyPosition(*own);
+    const Quat localRotation = bodyFrame.rotation().inverse() * placement.rotation();
+    const Vec3 localMount = bodyFrame.rotation().inverse() * (placement.transformPoint(center) - bodyFrame.position());
+    const Vec3 mount = bodyPosition + bodyRotation * localMount;
+    const Quat mountRotation = bodyRotation * localRotation;
+    const Vec3 up = mountRotation * Vec3::up();
+
+    RaycastOptions options;
+    options.ignoreBody = own;
+    const auto ground = world->raycast(mount, -up, suspensionRayLength(wheel), options);
+    if (!ground) {
+        stepAirborne(wheel, state_, seconds);
+        hit_.reset();
+    } else {
+        const float x0 = restOffset(wheel, own->mass, wheelsOnBody(), -world->gravity().y);
+        const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, x0, seconds);
+        world->applyImpulse(*own, ground->normal * (compressed.load * seconds), ground->point);
+
+        const ContactFrame frame = contactFrame(mountRotation * Vec3::forward(), up, ground->normal, steerAngle);
+        const Vec3 velocity = world->pointVelocity(*own, ground->point);
+        ContactMotion motion;
+        motion.longitudinalSpeed = dot(velocity, frame.forward);
+        motion.lateralSpeed = dot(velocity, frame.sideways);
+        motion.inverseMassForward = world->impulseDenominator(*own, ground->point, frame.forward);
+        motion.inverseMassSideways = world->impulseDenominator(*own, ground->point, frame.sideways);
+        const TyreImpulses impulses = stepGrounded(wheel, state_, compressed, motion, seconds);
+        world->applyImpulse(*own, frame.forward * impulses.forward + frame.sideways * impulses.sideways, ground->point);
+
+        hit_ = WheelHit{ground->point, ground->normal, state_.load, frame.forward, frame.sideways,
+                        state_.forwardSlip, state_.sidewaysSlip, ground->collider};
+    }
+    posePosition_ = wheelCentre(mount, up, wheel, state_.grounded ? state_.compression : 0);
+    poseRotation_ = wheelRotation(mountRotation, steerAngle, state_.spinAngle);
+}
+
+}  // namespace redline

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/geometry/road.h"
 #include "platform/physics/wheel_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
@@ -118,6 +119,46 @@ TEST_F(Vehicle, LessRearSideGripMakesTheRearSlideOutInATurn) {
     steps(25);
     EXPECT_GT(yawRate(), gripped * 1.3f);
     EXPECT_GT(std::fabs(wheels[2]->groundHit()->sidewaysSlip), 1.5f * rearSlip);
+}
+
+TEST(VehicleOnRoad, DrivesOverTheKerbOfASplineRoadAndStaysOnItsWheels) {
+    PhysicsFixture world(REDLINE_CONTENT_DIR);
+    // A circle of 150 m radius; the car starts on the centre line and runs wide over the outer kerb.
+    std::vector<Vec3> ring;
+    for (int i = 0; i < 16; ++i) {
+        const float a = 2 * 3.14159265f * static_cast<float>(i) / 16;
+        ring.push_back({150 * std::cos(a), 0, 150 * std::sin(a)});
+    }
+    const ClosedSpline track(ring);
+    const Mesh road = buildRoadMesh(track, RoadSettings{});
+    auto triangles = std::make_shared<TriangleMesh>();
+    triangles->positions = road.positions;
+    triangles->indices = road.indices;
+    world.scene().createObject("Road").addComponent<MeshCollider>().setMesh(triangles);
+
+    const Vec3 start = track.point(0);
+    SceneObject& car = world.scene().instantiate(
+        *world.world.engine().content().loadTemplate("templates/cars/test_car.json"), start + Vec3{0, 0.05f, 0},
+        Quat::lookRotation(track.tangent(0)));
+    WheelCollider* wheels[4];
+    for (std::size_t i = 0; i < 4; ++i) wheels[i] = car.findChild("wheelColliders")->child(i)->getComponent<WheelCollider>();
+    car.getComponent<RigidBody>()->drag = 0.1f;
+    world.steps(100);
+    for (auto* wheel : wheels) wheel->motorTorque = 200;
+    float highest = 0;
+    float wide = 0;  // m off the centre line
+    // Straight on while the road curves away under it, until the whole car is on the verge
+    // (7 m of half road, then 1.2 m of kerb): its inner wheels have crossed the kerb too.
+    for (int i = 0; i < 1000 && wide < 10; ++i) {
+        world.steps(1);
+        const Vec3 at = car.transform().position();
+        highest = std::max(highest, at.y);
+        wide = distance(Vec3{at.x, 0, at.z}, Vec3{}) - 150;
+    }
+    EXPECT_GE(wide, 10.0f);
+    EXPECT_LT(highest, 0.25f);         // rolled over an 8 cm kerb, no jump
+    EXPECT_GT(car.transform().up().y, 0.95f);
+    for (auto* wheel : wheels) EXPECT_TRUE(wheel->isGrounded());
 }
 
 TEST_F(Vehicle, TenMinutesOfDrivingStayFinite) {

@@ -57,7 +57,7 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
 }
 
 // One frame:
-//  1. input is polled;
+//  1. input is polled and systems start the frame (the interface's clicks);
 //  2. while the accumulator holds a physics step (at most maxPhysicsStepsPerFrame of them): pending
 //     onStart, every onPhysicsStep, then each system's physics step (the physics world, which
 //     delivers trigger enter/stay callbacks after its step);
@@ -69,6 +69,8 @@ void Engine::runFrame(float deltaTime) {
     input_->beginFrame(time_.frameTime(), deltaTime);
 
     Scene* running = scenes_.activeScene();
+    if (running)
+        for (auto& system : systems_) system->frameStart(*running);
     const double step = static_cast<double>(time_.physicsStep());
     accumulator_ += static_cast<double>(deltaTime);
     int steps = 0;

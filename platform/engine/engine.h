@@ -30,11 +30,13 @@ struct EngineSettings {
 // defaults; a missing file keeps them. Throws ContentError for a faulty file.
 EngineSettings loadProjectSettings(const std::filesystem::path& contentDir);
 
-// A facility that takes part in every frame. The physics world steps in physicsStep and delivers
-// trigger callbacks there; renderers and sound devices work in frameEnd.
+// A facility that takes part in every frame. The interface handles clicks in frameStart (after
+// input, before physics); the physics world steps in physicsStep and delivers trigger callbacks
+// there; renderers and sound devices work in frameEnd.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void frameStart(Scene& /*scene*/) {}
     virtual void physicsStep(Scene& /*scene*/, float /*seconds*/) {}
     virtual void frameEnd(Scene& /*scene*/) {}
 };

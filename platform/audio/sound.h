@@ -1,0 +1,61 @@
+#pragma once
+// Sound clips and positional sound sources, as plain state the sound device plays from. A headless
+// run keeps the same state (playback time advances) and plays nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/asset.h"
+#include "platform/scene/describe.h"
+
+namespace redline {
+
+// Mono samples at a sample rate; clips are made by the clip library, by name.
+struct SoundClip {
+    std::string name;
+    int sampleRate = 44100;     // Hz
+    std::vector<float> samples; // −1..1
+    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0; }
+};
+
+}  // namespace redline
+
+template <>
+struct redline::AssetKind<redline::SoundClip> {
+    static constexpr std::string_view name = "sound";
+};
+
+namespace redline {
+
+class SoundSource : public Component {
+public:
+    Asset<SoundClip> clip;
+    float volume = 1;          // 0..1
+    float pitch = 1;           // playback speed, > 0
+    bool loop = false;
+    bool playOnAwake = false;
+    float spatialBlend = 1;    // 0 flat (2D) .. 1 positional (3D)
+    float dopplerLevel = 1;    // 0 none .. 1 physical
+    float minDistance = 1;     // m: full volume within it
+    float maxDistance = 500;   // m: no quieter beyond it
+
+    void play();  // from the start
+    void stop();
+    bool isPlaying() const { return playing_; }
+    float time() const { return time_; }  // s into the clip
+    void setTime(float seconds);
+    // The device's (or headless clock's) step: playback moves on by `seconds` × pitch.
+    void advance(float seconds);
+    static void describe(Describe<SoundSource>& d);
+
+protected:
+    void onAttach() override;
+
+private:
+    bool playing_ = false;
+    float time_ = 0;
+};
+
+void registerAudioComponents(ComponentRegistry& registry);
+
+}  // namespace redline

@@ -2,6 +2,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/spline_road.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/component_registry.h"
 
@@ -14,6 +15,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<CapsuleCollider>("capsuleCollider");
     registry.add<MeshCollider>("meshCollider");
     registry.add<WheelCollider>("wheelCollider");
+    registry.add<SplineRoad>("splineRoad");
 }
 
 }  // namespace redline

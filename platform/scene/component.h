@@ -41,6 +41,7 @@ private:
     friend class Scene;
     friend class SceneCloner;
     SceneObject* object_ = nullptr;
+    bool attached_ = false;  // onAttach has run
     LifeToken life_;
 };
 

@@ -101,12 +101,15 @@ void Scene::liven(SceneObject& top) {
 }
 
 void Scene::attachTree(SceneObject& top) {
+    // By index: attaching may add components (a road adds its collider), which attach themselves.
     forEachInTree(top, [this](SceneObject& object) {
-        for (auto& component : object.components_) attachComponent(*component);
+        for (std::size_t i = 0; i < object.components_.size(); ++i) attachComponent(*object.components_[i]);
     });
 }
 
 void Scene::attachComponent(Component& component) {
+    if (component.attached_) return;
+    component.attached_ = true;
     component.onAttach();
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (!behaviour) return;

@@ -1,0 +1,198 @@
+// Writes the car templates and the two race scenes into a content folder:
+//   make_race_content CONTENT_DIR
+// The files are committed; a test runs this into a scratch folder and compares, so a change to the
+// tables here and the files in content/ never drift apart.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/geometry/spline.h"
+#include "platform/math/quat.h"
+#include "tools/content/templates.h"
+#include "tools/content/tracks.h"
+
+namespace redline::content {
+namespace {
+
+constexpr float kNodeSpacing = 12;      // m between waypoint nodes: a look-ahead of five is about 60 m
+constexpr float kKerbWidth = 1.2f;      // m
+constexpr float kVergeWidth = 3;        // m
+constexpr float kGridGap = 8;           // m between grid rows
+constexpr float kLaneOffset = 3;        // m either side of the centre line
+const char* const kRivalNames[] = {"Blaze", "Comet", "Viper", "Nova", "Drift King"};
+
+Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+// Rounded to centimetres and hundredths of a degree so the files stay readable and stable.
+float tidy(float value) { return std::round(value * 100) / 100; }
+Vec3 tidy(Vec3 v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
+Vec3 eulerFacing(Vec3 direction) { return tidy(Quat::lookRotation(Vec3{direction.x, 0, direction.z}).eulerAngles()); }
+
+Json label(const std::string& name, const std::string& text, Json anchor, Json position, float size, Json extra = Json::object()) {
+    Json component = {{"type", "textLabel"}, {"text", text}, {"fontSize", size}, {"anchor", std::move(anchor)},
+                      {"anchoredPosition", std::move(position)}, {"size", Json::array({360, size * 1.4f})}};
+    for (auto& [key, value] : extra.items()) component[key] = value;
+    return {{"name", name}, {"components", Json::array({component})}};
+}
+
+Json hud() {
+    Json row = {{"name", "row"}, {"active", false},
+                {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 44})}, {"color", Json::array({0, 0, 0, 0})}}})},
+                {"children", Json::array({label("vehicle name", "Car", Json::array({0.5f, 0.5f}), Json::array({-120, 0}), 32, {{"alignment", "Left"}}),
+                                          label("vehicle node", "", Json::array({0.5f, 0.5f}), Json::array({170, 0}), 32, {{"alignment", "Right"}})})}};
+    Json finishing = {{"name", "Finishing list"}, {"active", false},
+                      {"components", Json::array({{{"type", "panel"}, {"size", Json::array({700, 520})}, {"color", Json::array({0.05f, 0.05f, 0.08f, 0.85f})}}})},
+                      {"children", Json::array({label("title", "Results", Json::array({0.5f, 1}), Json::array({0, -50}), 44),
+                                                {{"name", "rows"}, {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 400})}, {"color", Json::array({0, 0, 0, 0})}}})}},
+                                                row})}};
+    Json needle = {{"name", "neeedle"},
+                   {"components", Json::array({{{"type", "panel"}, {"anchor", Json::array({1, 0})}, {"anchoredPosition", Json::array({-230, 150})},
+                                                 {"size", Json::array({8, 130})}, {"pivot", Json::array({0.5f, 0})}, {"color", Json::array({1, 0.2f, 0.1f, 1})}}})}};
+    Json slider = {{"name", "nitrusSlider"},
+                   {"components", Json::array({{{"type", "slider"}, {"anchor", Json::array({0, 0})}, {"anchoredPosition", Json::array({260, 90})},
+                                                 {"size", Json::array({360, 26})}, {"fillColor", Json::array({0.25f, 0.6f, 1, 1})}}})}};
+    Json garage = {{"name", "Garage button"},
+                   {"components", Json::array({{{"type", "button"}, {"anchor", Json::array({1, 1})}, {"anchoredPosition", Json::array({-160, -60})},
+                                                 {"size", Json::array({240, 64})},
+                                                 {"onClick", Json::array({{{"target", "Game manager"}, {"component", "GameManager"}, {"operation", "loadAwakeScene"}}})}}})},
+                   {"children", Json::array({label("label", "Garage", Json::array({0.5f, 0.5f}), Json::array({0, 0}), 34)})}};
+    return {{"name", "HUD"},
+            {"components", Json::array({{{"type", "canvas"}, {"size", Json::array({1920, 1080})}}})},
+            {"children", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
+                                      label("kph unit", "km/h", Json::array({1, 0}), Json::array({-230, 60}), 30),
+                                      label("gearNum", "1", Json::array({1, 0}), Json::array({-90, 110}), 56),
+                                      needle,
+                                      label("currentPosition", "", Json::array({0, 1}), Json::array({200, -70}), 64),
+                                      label("timeLeftText", "", Json::array({0.5f, 0.5f}), Json::array({0, 160}), 150),
+                                      slider, finishing, garage})}};
+}
+
+Json raceScene(const TrackSpec& track) {
+    const ClosedSpline line(track.centreLine);
+    const float halfSurface = track.width * 0.5f + kKerbWidth + kVergeWidth;
+    Json objects = Json::array();
+
+    Json list = Json::array();
+    for (const auto& car : carLineUp()) list.push_back("templates/cars/" + car.file + ".json");
+    objects.push_back({{"name", "Game manager"}, {"tag", "gameManager"},
+                       {"components", Json::array({{{"type", "vehicleList"}, {"vehicles", list}},
+                                                   {{"type", "GameManager"}, {"list", "Game manager"}, {"neeedle", "HUD/neeedle"},
+                                                    {"startPosition", "Start position"}, {"kph", "HUD/kph"}, {"currentPosition", "HUD/currentPosition"},
+                                                    {"gearNum", "HUD/gearNum"}, {"nitrusSlider", "HUD/nitrusSlider"}, {"timeLeft", 4},
+                                                    {"timeLeftText", "HUD/timeLeftText"}, {"uiList", "HUD/Finishing list/row"},
+                                                    {"uiListFolder", "HUD/Finishing list/rows"}, {"backImage", "HUD/Finishing list"}}})}});
+
+    Json nodes = Json::array();
+    Json nodeObjects = Json::array();
+    const auto spaced = line.evenlySpaced(kNodeSpacing);
+    for (std::size_t i = 0; i < spaced.size(); ++i) {
+        nodes.push_back("Track/" + std::to_string(i));
+        nodeObjects.push_back({{"name", std::to_string(i)}, {"position", vec(tidy(spaced[i]))}});
+    }
+    objects.push_back({{"name", "Track"}, {"tag", "path"},
+                       {"components", Json::array({{{"type", "trackWaypoints"}, {"linecolor", Json::array({1, 0.8f, 0, 1})}, {"SphereRadius", 0.5f}, {"nodes", nodes}}})},
+                       {"children", nodeObjects}});
+
+    Json controlPoints = Json::array();
+    for (Vec3 p : track.centreLine) controlPoints.push_back(vec(tidy(p)));
+    objects.push_back({{"name", "Road"},
+                       {"components", Json::array({{{"type", "splineRoad"}, {"controlPoints", controlPoints}, {"width", track.width},
+                                                    {"kerbWidth", kKerbWidth}, {"shoulderWidth", kVergeWidth}}})}});
+    // Grass everywhere under the road, so a car that runs wide finds its way back.
+    objects.push_back({{"name", "Ground"}, {"position", Json::array({0, -0.52f, 0})},
+                       {"components", Json::array({{{"type", "boxCollider"}, {"size", Json::array({6000, 1, 6000})}},
+                                                   {{"type", "material"}, {"color", Json::array({0.28f, 0.45f, 0.18f})}}})}});
+
+    objects.push_back({{"name", "Finish"}, {"tag", "Finish"}, {"position", vec(tidy(line.point(0) + Vec3{0, 1.5f, 0}))},
+                       {"rotation", vec(eulerFacing(line.tangent(0)))},
+                       {"components", Json::array({{{"type", "boxCollider"}, {"isTrigger", true}, {"size", Json::array({2 * halfSurface, 4, 2})}}})}});
+
+    // The grid starts just past the line, so every car crosses it after a lap: opponents ahead, the player last.
+    const auto gridSpot = [&](int slot) {
+        const float along = 14 + kGridGap * static_cast<float>(slot);
+        const Vec3 side = cross(Vec3::up(), line.tangent(along)).normalized();
+        return std::pair{line.point(along) + side * ((slot % 2) ? kLaneOffset : -kLaneOffset), line.tangent(along)};
+    };
+    const auto [start, startHeading] = gridSpot(0);
+    objects.push_back({{"name", "Start position"}, {"position", vec(tidy(start + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(startHeading))}});
+    const auto& cars = carLineUp();
+    for (int i = 0; i < 5; ++i) {
+        CarSpec rival = cars[static_cast<std::size_t>(i)];
+        rival.gears = opponentGears();
+        const auto [spot, heading] = gridSpot(i + 1);
+        objects.push_back({{"name", "AI " + std::to_string(i + 1)}, {"tag", "AI"}, {"template", "templates/cars/" + rival.file + ".json"},
+                           {"position", vec(tidy(spot + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(heading))},
+                           {"components", Json::array({{{"type", "controller"}, {"carName", kRivalNames[i]}, {"gears", rival.gears},
+                                                        {"gearChangeSpeed", gearChangeSpeeds(rival)}},
+                                                       {{"type", "inputManager"}, {"acceleration", 0.5f}}})}});
+    }
+    objects.push_back(hud());
+    return {{"objects", objects}};
+}
+
+// Floats become the shortest double that reads back as the same six digits (0.8f → 0.8, not 0.800000011920929).
+void shortenNumbers(Json& json) {
+    if (json.is_number_float()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", json.get<double>());
+        json = std::stod(text);
+    }
+    if (json.is_structured())
+        for (auto& child : json) shortenNumbers(child);
+}
+
+// Arrays of plain numbers on one line: [1, 2, 3] rather than a line per number.
+std::string joinNumberArrays(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            const std::size_t close = text.find(']', i);
+            const std::string inside = text.substr(i + 1, close - i - 1);
+            if (close != std::string::npos && inside.find_first_not_of("0123456789.-e+, \n") == std::string::npos) {
+                std::string joined = "[";
+                bool space = false;
+                for (char c : inside) {
+                    if (c == ' ' || c == '\n') {
+                        space = joined.back() == ',';
+                        continue;
+                    }
+                    if (space) joined += ' ';
+                    space = false;
+                    joined += c;
+                }
+                out += joined + "]";
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void write(const std::filesystem::path& file, Json json, const std::string& comment) {
+    std::filesystem::create_directories(file.parent_path());
+    shortenNumbers(json);
+    std::ofstream out(file);
+    out << "// " << comment << "\n// Written by tools/content/make_race_content from its tables; edit those, not this file.\n"
+        << joinNumberArrays(json.dump(1)) << "\n";
+}
+
+}  // namespace
+}  // namespace redline::content
+
+int main(int argc, char** argv) {
+    using namespace redline::content;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_race_content CONTENT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    for (const auto& car : carLineUp())
+        write(dir / "templates/cars" / (car.file + ".json"), carTemplate(car), "The " + car.carName + ", a car of the garage and the grid.");
+    for (const auto& track : tracks()) write(dir / "scenes" / (track.scene + ".json"), raceScene(track), "The race map \"" + track.scene + "\".");
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "tools/content/templates.h"
+
+namespace redline::content {
+namespace {
+
+constexpr float kMountHeight = 0.465f;  // m: wheel radius + travel − rest compression above the ground
+constexpr float kWheelRadius = 0.34f;   // m
+
+Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
+
+Json object(const std::string& name, Json position = nullptr) {
+    Json o;
+    o["name"] = name;
+    if (!position.is_null()) o["position"] = std::move(position);
+    return o;
+}
+
+Json wheelCorners(const CarSpec& car, float height) {
+    // Front-left, front-right, rear-left, rear-right, as the drive model indexes them.
+    const float x = car.width * 0.5f - 0.05f;
+    const float z = car.length * 0.5f - 0.7f;
+    return Json::array({vec(-x, height, z), vec(x, height, z), vec(-x, height, -z), vec(x, height, -z)});
+}
+
+Json emitter(const std::string& name, Json position, float rate, float lifetime, float size, Json color) {
+    Json o = object(name, std::move(position));
+    o["components"] = Json::array({{{"type", "particleEmitter"}, {"rateOverTime", rate}, {"lifetime", lifetime},
+                                    {"startSize", size}, {"startSpeed", 1.5f}, {"startColor", std::move(color)}}});
+    return o;
+}
+
+}  // namespace
+
+Json carTemplate(const CarSpec& car) {
+    const Json mounts = wheelCorners(car, kMountHeight);
+    const Json hubs = wheelCorners(car, kWheelRadius);
+    const float rear = -car.length * 0.5f;
+
+    Json root = object(car.carName);
+    root["tag"] = "Player";
+    Json power = Json::array();
+    for (const auto& [rpm, value] : car.power) power.push_back(Json::array({rpm, value}));
+    Json tireMarks = Json::array({"./wheelColliders/2/skid mark", "./wheelColliders/3/skid mark"});
+    root["components"] = Json::array({
+        {{"type", "rigidBody"}, {"mass", car.mass}, {"drag", 0.1f}, {"angularDrag", 0.05f}},
+        {{"type", "controller"},
+         {"drive", car.drive},
+         {"maxRPM", car.maxRPM},
+         {"minRPM", car.minRPM},
+         {"gears", car.gears},
+         {"gearChangeSpeed", gearChangeSpeeds(car)},
+         {"enginePower", power},
+         {"carPrice", car.price},
+         {"carName", car.carName}},
+        {{"type", "inputManager"}, {"acceleration", 0.5f}},
+        {{"type", "carEffects"},
+         {"brakeLights", "./body/brake lights"},
+         {"skidClip", "./skid sound"},
+         {"tireMarks", tireMarks},
+         {"smoke", Json::array({"./smoke/left", "./smoke/right"})},
+         {"nitrusSmoke", Json::array({"./nitro/left", "./nitro/right"})}},
+        {{"type", "finishTrigger"}, {"Controller", "."}},
+    });
+
+    Json body = object("body", vec(0, 0.45f + car.height * 0.5f, 0));
+    body["components"] = Json::array({{{"type", "boxCollider"}, {"size", vec(car.width, car.height, car.length)}},
+                                      {{"type", "material"}, {"color", car.paint}}});
+    Json lights = object("brake lights", vec(0, 0, rear * (1 / 1.0f) + 0.02f));
+    lights["components"] = Json::array({{{"type", "material"}, {"color", Json::array({0.35f, 0.02f, 0.02f})}}});
+    body["children"] = Json::array({lights});
+
+    Json cabin = object("cabin", vec(0, 0.45f + car.height + 0.22f, -0.15f * car.length));
+    cabin["components"] = Json::array({{{"type", "boxCollider"}, {"size", vec(car.width * 0.82f, 0.45f, car.length * 0.45f)}},
+                                       {{"type", "material"}, {"color", Json::array({0.1f, 0.12f, 0.15f})}}});
+
+    Json colliders = object("wheelColliders");
+    Json meshes = object("wheelMeshes");
+    for (int i = 0; i < 4; ++i) {
+        Json wheel = object(std::to_string(i), mounts[static_cast<std::size_t>(i)]);
+        wheel["components"] = Json::array({{{"type", "wheelCollider"}, {"radius", kWheelRadius}}});
+        if (i >= 2) {
+            Json mark = object("skid mark", vec(0, -kMountHeight + 0.02f, 0));
+            mark["components"] = Json::array({{{"type", "trail"}, {"width", 0.22f}, {"time", 4.0f}}});
+            wheel["children"] = Json::array({mark});
+        }
+        colliders["children"].push_back(wheel);
+        Json visible = object(std::to_string(i), hubs[static_cast<std::size_t>(i)]);
+        visible["components"] = Json::array({{{"type", "material"}, {"color", Json::array({0.08f, 0.08f, 0.08f})}}});
+        meshes["children"].push_back(visible);
+    }
+
+    const float rearAxle = -(car.length * 0.5f - 0.7f);
+    Json smoke = object("smoke");
+    smoke["children"] = Json::array({emitter("left", vec(-car.width * 0.45f, 0.1f, rearAxle), 0, 2.5f, 1.2f, Json::array({0.85f, 0.85f, 0.85f, 0.5f})),
+                                     emitter("right", vec(car.width * 0.45f, 0.1f, rearAxle), 0, 2.5f, 1.2f, Json::array({0.85f, 0.85f, 0.85f, 0.5f}))});
+    Json nitro = object("nitro");
+    nitro["children"] = Json::array({emitter("left", vec(-0.3f, 0.5f, rear - 0.1f), 120, 0.25f, 0.35f, Json::array({0.3f, 0.55f, 1.0f, 0.9f})),
+                                     emitter("right", vec(0.3f, 0.5f, rear - 0.1f), 120, 0.25f, 0.35f, Json::array({0.3f, 0.55f, 1.0f, 0.9f}))});
+    Json skid = object("skid sound", vec(0, 0.3f, 0));
+    skid["components"] = Json::array({{{"type", "soundSource"}, {"clip", "skid"}, {"loop", true}, {"volume", 0.7f}}});
+
+    root["children"] = Json::array({body, cabin, object("mass", vec(0, 0.35f, 0.1f)), colliders, meshes, smoke, nitro, skid});
+    return Json{{"object", root}};
+}
+
+}  // namespace redline::content

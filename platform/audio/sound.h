@@ -56,6 +56,7 @@ private:
     float time_ = 0;
 };
 
+class ComponentRegistry;
 void registerAudioComponents(ComponentRegistry& registry);
 
 }  // namespace redline

@@ -69,6 +69,7 @@ public:
     static void describe(Describe<Trail>& d);
 };
 
+class ComponentRegistry;
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace redline

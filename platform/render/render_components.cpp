@@ -48,7 +48,9 @@ void Material::setColor(std::string_view property, Color value) {
 }
 
 void Material::describe(Describe<Material>& d) {
-    d.field("color", &Material::color).field("emission", &Material::emission).field("smoothness", &Material::smoothness);
+    d.field("color", &Material::color)
+        .field("emission", &Material::emission)
+        .field("smoothness", &Material::smoothness);
 }
 
 void ParticleEmitter::play() {
@@ -78,7 +80,8 @@ void ParticleEmitter::advance(float seconds) {
         // The tolerance keeps sums of float frame times from losing a particle to rounding.
         const double whole = std::floor(due + 1e-6);
         // A full emitter drops the particles it has no room for.
-        const auto born = static_cast<std::size_t>(std::min(whole, static_cast<double>(kMaxParticles - births_.size())));
+        const double room = static_cast<double>(kMaxParticles - births_.size());
+        const auto born = static_cast<std::size_t>(std::min(whole, room));
         // Particle k of this step is born when the running emission count passes a whole number.
         for (std::size_t k = 1; k <= born; ++k)
             births_.push_back(std::min(clock_, start + (static_cast<double>(k) - pending_) / rate));

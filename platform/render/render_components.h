@@ -11,6 +11,8 @@
 
 namespace redline {
 
+class ComponentRegistry;
+
 // The surface of the mesh on its object. Each object has its own instance, so one car's brake
 // lights never light another's. "_Color" is the base colour, "_EmissionColor" glows (values above 1
 // glow brighter).
@@ -57,9 +59,9 @@ protected:
 private:
     void setPlaying(bool playing);
     bool playing_ = false;
-    double clock_ = 0;            // s this emitter has been advanced
-    double pending_ = 0;          // fractional particles carried between steps
-    std::deque<double> births_;   // clock times of the live particles, oldest first
+    double clock_ = 0;           // s this emitter has been advanced
+    double pending_ = 0;         // fractional particles carried between steps
+    std::deque<double> births_;  // clock times of the live particles, oldest first
 };
 
 // A ribbon left behind a moving point while `emitting` is on (skid marks).
@@ -72,7 +74,6 @@ public:
     static void describe(Describe<Trail>& d);
 };
 
-class ComponentRegistry;
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace redline

@@ -15,6 +15,8 @@
 
 namespace redline {
 
+class ComponentRegistry;
+
 class UiElement : public Component {
 public:
     Vec2 anchor{0.5f, 0.5f};
@@ -91,7 +93,6 @@ public:
     static void describe(Describe<Button>& d);
 };
 
-class ComponentRegistry;
 void registerUiComponents(ComponentRegistry& registry);
 
 }  // namespace redline

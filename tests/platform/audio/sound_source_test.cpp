@@ -76,7 +76,8 @@ protected:
             { "name": "Car", "components": [
                 { "type": "soundSource", "clip": "engine_idle", "loop": true, "playOnAwake": true, "volume": 0.5,
                   "pitch": 1.5, "spatialBlend": 0.8, "dopplerLevel": 0.3, "minDistance": 2, "maxDistance": 90 } ],
-              "children": [ { "name": "Tyres", "components": [ { "type": "soundSource", "clip": "skid", "loop": true } ] } ] }
+              "children": [ { "name": "Tyres",
+                              "components": [ { "type": "soundSource", "clip": "skid", "loop": true } ] } ] }
         ] })");
         content.write("scenes/bad.json", R"({ "objects": [
             { "name": "Car", "components": [ { "type": "soundSource", "clip": "horn" } ] } ] })");

@@ -13,7 +13,8 @@ TEST(PresentationClock, AdvancesEmittersAndSourcesOfActiveObjectsByTheFrameTime)
     TestWorld world;
     world.engine().addSystem(std::make_unique<PresentationClock>());
     Scene& scene = world.scene();
-    const Asset<SoundClip> clip(std::make_shared<const SoundClip>(SoundClip{"hum", 100, std::vector<float>(200)}), "hum");
+    const auto hum = std::make_shared<const SoundClip>(SoundClip{"hum", 100, std::vector<float>(200)});
+    const Asset<SoundClip> clip(hum, "hum");
 
     SceneObject& car = scene.createObject("Car");
     ParticleEmitter& smoke = car.addComponent<ParticleEmitter>();

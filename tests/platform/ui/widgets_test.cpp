@@ -110,12 +110,14 @@ protected:
         content.write("build.json", R"({ "scenes": ["garage"] })");
         content.write("scenes/garage.json", R"({ "objects": [
             { "name": "Garage", "components": [ { "type": "shop" } ] },
-            { "name": "Canvas", "components": [ { "type": "canvas", "referenceResolution": [1280, 720], "sortOrder": 2 } ],
+            { "name": "Canvas",
+              "components": [ { "type": "canvas", "referenceResolution": [1280, 720], "sortOrder": 2 } ],
               "children": [
                 { "name": "Buy", "components": [ { "type": "button", "interactable": true, "color": [1, 0, 0],
                     "anchor": [1, 0], "anchoredPosition": [-20, 20], "size": [200, 60], "pivot": [1, 0],
                     "onClick": [ { "target": "Garage", "component": "shop", "operation": "buy" },
-                                 { "target": "Garage", "component": "shop", "operation": "select", "argument": 2 } ] } ] },
+                                 { "target": "Garage", "component": "shop", "operation": "select",
+                                   "argument": 2 } ] } ] },
                 { "name": "Price", "components": [ { "type": "textLabel", "text": "9000", "fontSize": 48,
                     "color": "#ffcc00", "alignment": "Right" } ] },
                 { "name": "Speed", "components": [ { "type": "slider", "minValue": 0, "maxValue": 300, "value": 450,

@@ -10,12 +10,16 @@
 
 namespace redline {
 
+class ComponentRegistry;
+
 // Mono samples at a sample rate; clips are made by the clip library, by name.
 struct SoundClip {
     std::string name;
     int sampleRate = 44100;     // Hz
     std::vector<float> samples; // −1..1
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0; }
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+    }
 };
 
 }  // namespace redline

@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws, as plain state the game sets: materials with named colour properties,
 // particle emitters and trails. A headless run keeps the same state and draws nothing.
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "platform/scene/describe.h"
 
 namespace redline {
+
+class ComponentRegistry;
 
 // The surface of the mesh on its object. Each object has its own instance, so one car's brake
 // lights never light another's. "_Color" is the base colour, "_EmissionColor" glows (values above 1
@@ -43,9 +46,11 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
     // Particles alive now: advanced by the particle system (or a headless clock) each frame.
-    int liveParticles() const { return live_; }
-    // The renderer's and headless clock's step: emission and ageing over `seconds`.
+    int liveParticles() const { return static_cast<int>(births_.size()); }
+    // The renderer's and headless clock's step: emission and ageing over `seconds`. Particles are
+    // born evenly spread at rateOverTime and retire once `lifetime` old; at most kMaxParticles live.
     void advance(float seconds);
+    static constexpr std::size_t kMaxParticles = 10000;
     static void describe(Describe<ParticleEmitter>& d);
 
 protected:
@@ -54,9 +59,9 @@ protected:
 private:
     void setPlaying(bool playing);
     bool playing_ = false;
-    float pending_ = 0;  // fractional particles carried between steps
-    int live_ = 0;
-    float ageOfOldest_ = 0;
+    double clock_ = 0;           // s this emitter has been advanced
+    double pending_ = 0;         // fractional particles carried between steps
+    std::deque<double> births_;  // clock times of the live particles, oldest first
 };
 
 // A ribbon left behind a moving point while `emitting` is on (skid marks).

@@ -6,6 +6,7 @@
 // and scaled to the window. A widget's anchor is a point of its parent's rectangle in 0..1 (0,0 the
 // bottom-left, 1,1 the top-right); anchoredPosition is the offset of the widget's pivot from that
 // point, in reference pixels, x to the right and y up; size is its width and height.
+#include <cstdint>
 #include <string>
 
 #include "platform/math/vec.h"
@@ -13,6 +14,8 @@
 #include "platform/scene/describe.h"
 
 namespace redline {
+
+class ComponentRegistry;
 
 class UiElement : public Component {
 public:
@@ -71,6 +74,9 @@ public:
     float fraction() const;
     static void describe(Describe<Slider>& d);
 
+protected:
+    void onAttach() override;
+
 private:
     float value_ = 0;
 };
@@ -81,8 +87,8 @@ public:
     ActionList onClick;  // bound in files, or added at run time
     Color color{0.15f, 0.15f, 0.18f, 0.9f};
 
-    // A click (mouse, touch or script): runs onClick when the button is interactable and active.
-    // Returns whether it ran.
+    // A click (mouse, touch or script): runs onClick when the button is interactable, its object is
+    // active in a running scene and not destroyed. Returns whether it ran.
     bool click();
     static void describe(Describe<Button>& d);
 };

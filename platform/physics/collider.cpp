@@ -39,6 +39,8 @@ void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
     d.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
 }
 
+void PlaneCollider::describe(Describe<PlaneCollider>& d) { describeCommon(d); }
+
 void MeshCollider::setMesh(std::shared_ptr<const TriangleMesh> mesh) {
     mesh_ = std::move(mesh);
     if (link().world) link().world->changed(*this);

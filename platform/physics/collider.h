@@ -19,7 +19,7 @@ constexpr int kIgnoreRaycast = 2;  // ray casts pass through colliders on this l
 constexpr int kCount = 32;
 }  // namespace layers
 
-enum class ColliderShape { Box, Sphere, Capsule, Mesh };
+enum class ColliderShape { Box, Sphere, Capsule, Mesh, Plane };
 
 class Collider : public Component {
 public:
@@ -68,6 +68,14 @@ public:
     float height = 2;     // m, end to end, caps included
     ColliderShape shape() const override { return ColliderShape::Capsule; }
     static void describe(Describe<CapsuleCollider>& d);
+};
+
+// An endless flat ground through its object, facing the object's up. Static only: big boxes make
+// poor ground, since contacts and ray casts on them lose precision with their size.
+class PlaneCollider : public Collider {
+public:
+    ColliderShape shape() const override { return ColliderShape::Plane; }
+    static void describe(Describe<PlaneCollider>& d);
 };
 
 struct TriangleMesh {

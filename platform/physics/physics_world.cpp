@@ -77,7 +77,7 @@ struct PhysicsWorld::Native {
 
     // Solid colliders under a body make its shape; triggers and scenery are objects of their own.
     static bool partOfBody(const Collider& collider, const RigidBody* body) {
-        return body && !collider.isTrigger && collider.shape() != ColliderShape::Mesh;
+        return body && !collider.isTrigger && collider.shape() != ColliderShape::Mesh && collider.shape() != ColliderShape::Plane;
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -119,6 +119,9 @@ struct PhysicsWorld::Native {
             shape = std::make_unique<btCapsuleShape>(radius, cylinder);
             break;
         }
+        case ColliderShape::Plane:
+            shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+            break;
         case ColliderShape::Mesh: {
             const auto& mesh = static_cast<MeshCollider&>(collider).mesh();
             if (!meshHolder || !mesh || mesh->indices.size() < 3) return nullptr;
@@ -145,7 +148,7 @@ struct PhysicsWorld::Native {
     // Non-trigger colliders on the body's object and below it, down to the next body.
     static void collectShapes(SceneObject& node, RigidBody& owner, std::vector<Collider*>& found) {
         for (auto* collider : node.getComponents<Collider>())
-            if (!collider->isTrigger && collider->attachedRigidBody() == &owner && collider->shape() != ColliderShape::Mesh &&
+            if (partOfBody(*collider, collider->attachedRigidBody()) && collider->attachedRigidBody() == &owner &&
                 collider->object().activeInHierarchy())
                 found.push_back(collider);
         for (std::size_t i = 0; i < node.childCount(); ++i) {
@@ -269,7 +272,8 @@ struct PhysicsWorld::Native {
         const Transform& placement = entry.component->object().transform();
         entry.lastPosition = placement.position();
         entry.lastRotation = placement.rotation();
-        const Vec3 center = entry.component->shape() == ColliderShape::Mesh ? entry.lastPosition
+        const bool atOrigin = entry.component->shape() == ColliderShape::Mesh || entry.component->shape() == ColliderShape::Plane;
+        const Vec3 center = atOrigin ? entry.lastPosition
                                                                               : placement.transformPoint(entry.component->center);
         entry.object->setWorldTransform(bt(center, entry.lastRotation));
     }

@@ -14,6 +14,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<SphereCollider>("sphereCollider");
     registry.add<CapsuleCollider>("capsuleCollider");
     registry.add<MeshCollider>("meshCollider");
+    registry.add<PlaneCollider>("planeCollider");
     registry.add<WheelCollider>("wheelCollider");
     registry.add<SplineRoad>("splineRoad");
 }

@@ -100,9 +100,9 @@ Json raceScene(const TrackSpec& track) {
     objects.push_back({{"name", "Road"},
                        {"components", Json::array({{{"type", "splineRoad"}, {"controlPoints", controlPoints}, {"width", track.width},
                                                     {"kerbWidth", kKerbWidth}, {"shoulderWidth", kVergeWidth}}})}});
-    // Grass everywhere under the road, so a car that runs wide finds its way back.
-    objects.push_back({{"name", "Ground"}, {"position", Json::array({0, -0.52f, 0})},
-                       {"components", Json::array({{{"type", "boxCollider"}, {"size", Json::array({6000, 1, 6000})}},
+    // Grass everywhere just under the road, so a car that runs wide finds its way back.
+    objects.push_back({{"name", "Ground"}, {"position", Json::array({0, -0.02f, 0})},
+                       {"components", Json::array({{{"type", "planeCollider"}},
                                                    {{"type", "material"}, {"color", Json::array({0.28f, 0.45f, 0.18f})}}})}});
 
     objects.push_back({{"name", "Finish"}, {"tag", "Finish"}, {"position", vec(tidy(line.point(0) + Vec3{0, 1.5f, 0}))},

@@ -118,6 +118,21 @@ TEST_F(Bodies, RaycastSkipsTheIgnoredLayerAndTriggersAndNamesTheBodysObject) {
     EXPECT_FALSE(physics->raycast({0, 0, 0}, Vec3::forward(), 9).has_value());  // too short
 }
 
+TEST_F(Bodies, AnEndlessPlaneIsExactFarFromItsOrigin) {
+    SceneObject& grass = scene().createObject("Grass");
+    grass.transform().setPosition({0, -0.02f, 0});
+    grass.addComponent<PlaneCollider>();
+    RigidBody& body = box({1500, 2, -1200});
+    steps(150);
+    EXPECT_NEAR(body.object().transform().position().y, 0.48f, 0.03f);
+    for (const Vec3 at : {Vec3{0, 5, 0}, Vec3{-2500, 5, 40}, Vec3{8, 5, 3000}}) {
+        const auto hit = physics->raycast(at, -Vec3::up(), 20);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, &grass);
+        EXPECT_NEAR(hit->point.y, -0.02f, 1e-3f);
+    }
+}
+
 TEST_F(Bodies, AStaticTriangleMeshCarriesABody) {
     SceneObject& road = scene().createObject("Road");
     auto mesh = std::make_shared<TriangleMesh>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
@@ -56,17 +57,17 @@ RigidBody* WheelCollider::body() const {
     return nullptr;
 }
 
-int WheelCollider::wheelsOnBody() const {
+std::vector<const WheelCollider*> WheelCollider::vehicleWheels() const {
+    std::vector<const WheelCollider*> wheels;
     const RigidBody* own = body();
-    if (!own) return 1;
-    int count = 0;
+    if (!own) return {this};
     const auto visit = [&](auto& self, const SceneObject& node) -> void {
         for (const auto* wheel : node.getComponents<WheelCollider>())
-            if (wheel->body() == own && wheel->object().activeInHierarchy()) ++count;
+            if (wheel->body() == own && wheel->object().activeInHierarchy()) wheels.push_back(wheel);
         for (std::size_t i = 0; i < node.childCount(); ++i) self(self, *node.child(i));
     };
     visit(visit, own->object());
-    return std::max(count, 1);
+    return wheels;
 }
 
 void WheelCollider::configureVehicleSubsteps(float criticalSpeed, int stepsBelow, int stepsAbove) {
@@ -112,6 +113,10 @@ void WheelCollider::beforeSubstep(float seconds) {
     state_.motorTorque = motorTorque;
     state_.brakeTorque = std::max(0.0f, brakeTorque);
     state_.steerAngle = steerAngle;
+    const std::vector<const WheelCollider*> wheels = vehicleWheels();
+    state_.otherWheelsMotorTorque = 0;
+    for (const WheelCollider* other : wheels)
+        if (other != this) state_.otherWheelsMotorTorque += std::fabs(other->motorTorque);
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.
@@ -132,7 +137,7 @@ void WheelCollider::beforeSubstep(float seconds) {
         stepAirborne(wheel, state_, seconds);
         hit_.reset();
     } else {
-        const float x0 = restOffset(wheel, own->mass, wheelsOnBody(), -world->gravity().y);
+        const float x0 = restOffset(wheel, own->mass, std::max<int>(1, static_cast<int>(wheels.size())), -world->gravity().y);
         const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, x0, seconds);
         world->applyImpulse(*own, ground->normal * (compressed.load * seconds), ground->point);
 

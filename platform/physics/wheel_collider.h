@@ -4,6 +4,7 @@
 // wheel_model.h; this component casts the ray, reads the body and applies the impulses, in every
 // substep of the physics world.
 #include <optional>
+#include <vector>
 
 #include "platform/physics/native_link.h"
 #include "platform/physics/physics_world.h"
@@ -79,7 +80,8 @@ private:
 
     WheelSettings settings() const;
     RigidBody* body() const;
-    int wheelsOnBody() const;
+    // The active wheels on this wheel's body, this one included.
+    std::vector<const WheelCollider*> vehicleWheels() const;
 
     FrictionCurve forward_{0.4f, 1, 0.8f, 0.5f, 1};
     FrictionCurve sideways_{0.2f, 1, 0.5f, 0.75f, 1};

@@ -147,7 +147,8 @@ TyreImpulses stepGrounded(const WheelSettings& settings, WheelState& state, cons
     state.forwardSlip = slip.forward;
     state.sidewaysSlip = slip.sideways;
 
-    if (const auto hold = staticHold(settings, state.load, motion, state.angularVelocity, state.motorTorque, h)) {
+    const float vehicleTorque = std::fabs(state.motorTorque) + state.otherWheelsMotorTorque;
+    if (const auto hold = staticHold(settings, state.load, motion, state.angularVelocity, vehicleTorque, h)) {
         // A held wheel stands with the car.
         state.angularVelocity = 0;
         return *hold;

@@ -41,6 +41,7 @@ struct WheelState {
     float motorTorque = 0;  // N·m, positive drives forward
     float brakeTorque = 0;  // N·m, ≥ 0
     float steerAngle = 0;   // degrees, positive turns right
+    float otherWheelsMotorTorque = 0;  // N·m, in magnitude, on the vehicle's other wheels: a driven vehicle is never held
 
     // Kept by the model.
     float compression = 0;      // m, 0 fully extended .. suspensionDistance

@@ -84,6 +84,14 @@ TEST_F(Vehicle, ConstantTorqueReachesASteadyTopSpeed) {
     EXPECT_LT(std::fabs(car->transform().forward().x), 0.01f);
 }
 
+TEST_F(Vehicle, TwoDrivenWheelsPullAwayWhileTheOthersRoll) {
+    steps(100);
+    wheels[2]->motorTorque = wheels[3]->motorTorque = 250;  // gentle, rear wheels only
+    steps(100);
+    EXPECT_GT(forwardSpeed(), 2.0f);  // 500 N·m over 0.34 m on 1200 kg: about 1.2 m/s² for 2 s
+    EXPECT_GT(wheels[0]->rpm(), 50.0f);  // the undriven front wheels roll along, not held
+}
+
 TEST_F(Vehicle, BrakesToAStopWithoutRollingBackwards) {
     steps(100);
     drive(400);

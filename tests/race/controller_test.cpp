@@ -252,3 +252,36 @@ TEST_F(DriveModel, ATemplateWithTooFewGearsIsNotDriven) {
 
 }  // namespace
 }  // namespace redline::testing
+
+namespace redline::testing {
+namespace {
+
+TEST_F(DriveModel, AnAiCarDrivesButGetsNoGripNitroOrGearDisplay) {
+    ground(500);
+    race(carTemplate());
+    SceneObject& ai = scene().instantiate(*carTemplate("Rival", "AI"), {40, 0.05f, 0}, Quat::identity());
+    auto& rival = *ai.getComponent<controller>();
+    auto& rivalDriver = *ai.getComponent<inputManager>();
+    world.run(4);  // both cars settle on their springs
+    const FrictionCurve authored = rival.wheels[2]->sidewaysFriction();
+    gearLabel->text = "untouched";
+    player->object().setTag("AI");  // a parked car may rock its wheels across zero; as an AI car it says nothing
+    // No track: the AI driver writes nothing, so its input can be set here.
+    rivalDriver.vertical = -1;
+    rivalDriver.horizontal = 1;
+    rivalDriver.handbrake = true;
+    rivalDriver.boosting = true;
+    world.run(3);
+    EXPECT_TRUE(rival.reverse);
+    EXPECT_GT(rival.KPH, 5);
+    EXPECT_EQ(gearLabel->text, "untouched") << "an AI car never asks for the gear display";
+    EXPECT_EQ(rival.wheels[2]->sidewaysFriction(), authored);
+    EXPECT_EQ(rival.wheels[0]->forwardFriction(), FrictionCurve({0.4f, 1, 0.8f, 0.5f, 1}));
+    EXPECT_EQ(rival.nitrusValue, 0);
+    EXPECT_FALSE(rival.nitrusFlag);
+    EXPECT_EQ(rival.driftFactor, 0);
+    EXPECT_FALSE(rival.playPauseSmoke);
+}
+
+}  // namespace
+}  // namespace redline::testing

@@ -5,9 +5,6 @@
 // once per change of state, however often it is asked.
 #include <vector>
 
-// First: the widget, render and sound headers use ComponentRegistry without declaring it.
-#include "platform/scene/component_registry.h"
-
 #include "platform/audio/sound.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/behaviour.h"

@@ -47,8 +47,9 @@ bool controller::inGarage() const { return engine()->scenes().activeSceneName() 
 bool controller::isAI() const { return object().compareTag("AI"); }
 
 bool controller::readyToDrive() const {
-    const bool wheelsThere = std::all_of(wheels.begin(), wheels.end(), [](const auto& wheel) { return bool(wheel); })
-                             && std::all_of(wheelMesh.begin(), wheelMesh.end(), [](const auto& mesh) { return bool(mesh); });
+    const auto present = [](const auto& part) { return bool(part); };
+    const bool wheelsThere = std::all_of(wheels.begin(), wheels.end(), present)
+                             && std::all_of(wheelMesh.begin(), wheelMesh.end(), present);
     const bool gearTablesFit = gears.size() >= 2 && gearChangeSpeed.size() + 1 >= gears.size() && gearNum >= 0
                                && static_cast<std::size_t>(gearNum) < gears.size();
     return IM && manager && CarEffects && carBody && centerOfMass && wheelsThere && gearTablesFit;

@@ -171,7 +171,8 @@ void GameManager::sortArray() {
         const std::size_t n = presentVehicles_.size();
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j)
-                if (presentVehicles_[j].node < presentVehicles_[i].node) std::swap(presentVehicles_[i], presentVehicles_[j]);
+                if (presentVehicles_[j].node < presentVehicles_[i].node)
+                    std::swap(presentVehicles_[i], presentVehicles_[j]);
     }
 
     if (arrarDisplayed_)

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// First: the widget, render and sound headers use ComponentRegistry without declaring it.
-#include "platform/scene/component_registry.h"
-
 #include "platform/scene/behaviour.h"
 #include "platform/scene/describe.h"
 #include "platform/ui/widgets.h"

@@ -37,7 +37,8 @@ protected:
             SceneObject& wheel = world.scene().createObject("Wheel", &object);
             effects.tireMarks.emplace_back(&wheel.addComponent<Trail>());
             effects.smoke.emplace_back(&wheel.addComponent<ParticleEmitter>());
-            effects.nitrusSmoke.emplace_back(&world.scene().createObject("Exhaust", &object).addComponent<ParticleEmitter>());
+            SceneObject& exhaust = world.scene().createObject("Exhaust", &object);
+            effects.nitrusSmoke.emplace_back(&exhaust.addComponent<ParticleEmitter>());
         }
         driveAt(50);
         return effects;

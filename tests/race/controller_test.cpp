@@ -176,10 +176,16 @@ TEST_F(DriveModel, ReversingShowsRAndBlocksUpShiftsUntilTheWheelsRollForwardAgai
     world.run(6);
     ASSERT_TRUE(player->reverse);
     EXPECT_EQ(gearLabel->text, "R");
-    // Backing away, held near 10 km/h by the brake that bites from there on; speed never negative.
+    // Backing away, held about 10 km/h by the brake that bites from there on; speed never negative.
     EXPECT_LT(dot(body().velocity(), player->transform().forward()), -2);
-    EXPECT_GT(player->KPH, 5);
-    EXPECT_LT(player->KPH, 11);
+    float slowest = player->KPH, fastest = player->KPH;
+    for (int i = 0; i < 60; ++i) {
+        world.frame();
+        slowest = std::min(slowest, player->KPH);
+        fastest = std::max(fastest, player->KPH);
+    }
+    EXPECT_GT(slowest, 8);
+    EXPECT_LT(fastest, 12);
 
     const std::int32_t gear = player->gearNum;
     player->engineRPM = 6900;

@@ -1,0 +1,16 @@
+#pragma once
+// One car's line in the standings.
+#include <cstdint>
+#include <string>
+
+namespace redline {
+
+struct vehicle {
+    std::int32_t node = 0;  // the car's nearest track node: its progress
+    std::string name;       // its carName
+    bool hasFinished = false;
+
+    vehicle(std::int32_t progress, std::string carName, bool finished);
+};
+
+}  // namespace redline

@@ -1,0 +1,148 @@
+// The driver: keyboard and self-driving modes, and the nearest-node search they share.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/scene/scene.h"
+#include "race/input_manager.h"
+#include "race/register.h"
+#include "tests/platform/input/fake_device.h"
+#include "tests/support/test_world.h"
+
+namespace redline::testing {
+namespace {
+
+class Driver : public ::testing::Test {
+protected:
+    Driver() {
+        registerRaceComponents(world.components());
+        keys = &addFakeDevice(world.engine().input());
+    }
+
+    // Nodes at the given positions, in driving order, under a track tagged "path".
+    void track(const std::vector<Vec3>& positions) {
+        SceneObject& path = scene().createObject("Track");
+        path.setTag("path");
+        auto& waypoints = path.addComponent<trackWaypoints>();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            SceneObject& node = scene().createObject(std::to_string(i), &path);
+            node.transform().setPosition(positions[i]);
+            waypoints.nodes.emplace_back(&node);
+        }
+    }
+
+    // A straight track of `count` nodes 10 m apart along +z.
+    void straightTrack(int count) {
+        std::vector<Vec3> positions;
+        for (int i = 0; i < count; ++i) positions.push_back({0, 0, 10.0f * static_cast<float>(i)});
+        track(positions);
+    }
+
+    inputManager& car(const char* tag, Vec3 position = {}) {
+        SceneObject& object = scene().createObject("Car");
+        object.setTag(tag);
+        object.transform().setPosition(position);
+        return object.addComponent<inputManager>();
+    }
+
+    int targetIndex(const inputManager& driver) const {
+        const auto& nodes = driver.nodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i] == driver.currentWaypoint) return static_cast<int>(i);
+        return -1;
+    }
+
+    Scene& scene() { return world.scene(); }
+    void steps(int count) { world.frames(count, 0.02f); }
+
+    TestWorld world;
+    FakeDevice* keys = nullptr;
+};
+
+TEST_F(Driver, FindsTheNearestNodeAndAimsFivePastItOrAtTheSecondNode) {
+    straightTrack(20);
+    inputManager& player = car("Player");
+    struct Case {
+        float z;
+        int node, target;
+    };
+    const Case cases[] = {
+        {0, 0, 5}, {31, 3, 8}, {25, 2, 7} /* a tie goes to the lower index */, {140, 14, 19},
+        {150, 15, 1}, {190, 19, 1}, {400, 19, 1}, {-50, 0, 5},
+    };
+    for (const Case& c : cases) {
+        player.object().transform().setPosition({2, 0, c.z});
+        steps(1);
+        EXPECT_EQ(player.currentNode, c.node) << c.z;
+        EXPECT_EQ(targetIndex(player), c.target) << c.z;
+    }
+}
+
+TEST_F(Driver, TheAiSteersAtItsTargetAtAConstantThrottle) {
+    struct Case {
+        const char* what;
+        Vec3 target;  // from the car at the origin facing +z
+        float horizontal;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 30}, 0}, {"square right", {30, 0, 0}, 1}, {"square left", {-30, 0, 0}, -1},
+        {"behind", {0, 0, -30}, 0}, {"ahead right", {20, 0, 20}, 0.7071f},
+    };
+    for (const Case& c : cases) {
+        world.engine().scenes().openEmptyScene("race");
+        // The car sits on node 0; nodes 1 to 4 lie far off, so node 5 is the target.
+        const Vec3 far{500, 0, 500};
+        track({{0, 0, 0}, far, far, far, far, c.target});
+        inputManager& ai = car("AI");
+        keys->keys = {Key::LeftShift};
+        keys->directAxes = {{"Jump", 1}, {"Vertical", -1}};
+        steps(1);
+        EXPECT_NEAR(ai.horizontal, c.horizontal, 1e-4f) << c.what;
+        EXPECT_EQ(ai.vertical, 0.5f) << c.what;
+        EXPECT_FALSE(ai.handbrake);
+        EXPECT_FALSE(ai.boosting);
+    }
+}
+
+TEST_F(Driver, ThePlayerDrivesFromTheAxesAndAnyJumpValueIsTheHandBrake) {
+    inputManager& player = car("Player");
+    struct Case {
+        float vertical, horizontal, jump;
+        bool shift, handbrake;
+    };
+    const Case cases[] = {{1, -0.5f, 0, false, false}, {-0.25f, 1, 0.2f, true, true}, {0, 0, -0.01f, false, true}};
+    for (const Case& c : cases) {
+        keys->directAxes = {{"Vertical", c.vertical}, {"Horizontal", c.horizontal}, {"Jump", c.jump}};
+        keys->keys = c.shift ? std::vector<Key>{Key::LeftShift} : std::vector<Key>{};
+        steps(1);
+        EXPECT_EQ(player.vertical, c.vertical);
+        EXPECT_EQ(player.horizontal, c.horizontal);
+        EXPECT_EQ(player.handbrake, c.handbrake) << c.jump;
+        EXPECT_EQ(player.boosting, c.shift);
+    }
+}
+
+TEST_F(Driver, WithoutATrackTheAiGetsNoInputAndOtherTagsNothing) {
+    inputManager& ai = car("AI");
+    inputManager& player = car("Player");
+    inputManager& parked = car("Untagged");
+    keys->directAxes = {{"Vertical", 1}};
+    steps(3);
+    EXPECT_EQ(ai.vertical, 0);
+    EXPECT_EQ(ai.horizontal, 0);
+    EXPECT_FALSE(ai.currentWaypoint);
+    EXPECT_EQ(player.vertical, 1) << "the keyboard works without a track";
+    EXPECT_EQ(player.currentNode, 0);
+    EXPECT_EQ(parked.vertical, 0);
+}
+
+TEST_F(Driver, AnEmptyTrackLeavesTheAiDrivingStraight) {
+    track({});
+    inputManager& ai = car("AI");
+    steps(1);
+    EXPECT_EQ(ai.currentWaypoint.get(), &ai.object());
+    EXPECT_EQ(ai.horizontal, 0);
+    EXPECT_EQ(ai.vertical, 0.5f);
+}
+
+}  // namespace
+}  // namespace redline::testing

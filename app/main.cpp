@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/demo/demo_components.h"
+#include "app/game.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "platform/core/log.h"
@@ -23,8 +23,6 @@ namespace {
 constexpr Color kSky{0.53f, 0.70f, 0.88f, 1};
 constexpr float kLongestWindowedFrame = 0.1f;  // s; a stall longer than this is not chased
 
-void registerComponents(ComponentRegistry& registry) { demo::registerDemoComponents(registry); }
-
 bool openStartScene(Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.scenes().load(0);
     int index = 0;
@@ -38,7 +36,9 @@ int run(const Options& options) {
     EngineSettings settings = loadProjectSettings(content);
     settings.seed = options.seed;
     Engine engine(settings);
-    registerComponents(engine.components());
+    GameOptions game;
+    game.autopilot = options.autopilot;
+    setUpGame(engine, game);
     if (std::filesystem::exists(content / "input.json")) engine.input().setBindings(loadInputBindings(content / "input.json"));
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));
     if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile));

@@ -11,6 +11,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--seconds", options.seconds, "stop after this many seconds of game time")->check(CLI::PositiveNumber);
     cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--input", options.inputFile, "replay a scripted input timeline (JSON)")->check(CLI::ExistingFile);
+    cli.add_flag("--autopilot", options.autopilot, "let the player's car drive itself along the track");
     cli.add_option("--data-dir", options.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/redline)");
     cli.add_option("--content", options.contentDir, "content folder (default: the one the game was built with)")
         ->check(CLI::ExistingDirectory);

@@ -12,6 +12,7 @@ struct Options {
     std::optional<double> seconds;  // stop after this much game time
     std::optional<std::int64_t> frames;
     std::string inputFile;        // scripted input timeline
+    bool autopilot = false;       // the player's car drives itself along the track
     std::string dataDir;          // where the store lives; empty: the XDG data directory
     std::string contentDir;       // empty: the content folder the game was built with
     std::string report;           // "json" or empty

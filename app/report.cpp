@@ -4,6 +4,10 @@
 
 #include "platform/engine/engine.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/widgets.h"
+#include "race/controller.h"
+#include "race/game_manager.h"
+#include "race/input_manager.h"
 
 namespace redline::app {
 namespace {
@@ -23,6 +27,45 @@ nlohmann::json objectReport(const SceneObject& object) {
     return entry;
 }
 
+std::string labelText(const Ref<TextLabel>& label) { return label ? label->text : std::string(); }
+
+// The race: every car with its drive state, and what the head-up display shows.
+void raceReport(const Scene& scene, nlohmann::json& report) {
+    auto& cars = report["cars"] = nlohmann::json::array();
+    for (const SceneObject* object : scene.objects()) {
+        const auto* drive = object->getComponent<controller>();
+        if (!drive || object->isDestroyed()) continue;
+        const auto* input = object->getComponent<inputManager>();
+        cars.push_back({{"name", drive->carName},
+                        {"tag", object->tag()},
+                        {"currentNode", input ? input->currentNode : 0},
+                        {"hasFinished", drive->hasFinished},
+                        {"KPH", drive->KPH},
+                        {"gearNum", drive->gearNum},
+                        {"engineRPM", drive->engineRPM},
+                        {"nitrusValue", drive->nitrusValue},
+                        {"position", vec(object->transform().position())}});
+    }
+    const SceneObject* managerObject = scene.findWithTag("gameManager");
+    const auto* manager = managerObject ? managerObject->getComponent<GameManager>() : nullptr;
+    if (!manager) return;
+    auto& rows = report["hud"]["finishingList"] = nlohmann::json::array();
+    if (const SceneObject* folder = manager->uiListFolder.get())
+        for (std::size_t i = 0; i < folder->childCount(); ++i) {
+            const SceneObject& row = *folder->child(i);
+            const auto text = [&row](const char* child) {
+                const SceneObject* part = row.findChild(child);
+                const auto* label = part ? part->getComponent<TextLabel>() : nullptr;
+                return label ? label->text : std::string();
+            };
+            rows.push_back({{"vehicle name", text("vehicle name")}, {"vehicle node", text("vehicle node")}});
+        }
+    report["hud"]["kph"] = labelText(manager->kph);
+    report["hud"]["gearNum"] = labelText(manager->gearNum);
+    report["hud"]["currentPosition"] = labelText(manager->currentPosition);
+    report["hud"]["timeLeftText"] = labelText(manager->timeLeftText);
+}
+
 }  // namespace
 
 std::string jsonReport(Engine& engine, const RunFacts& facts) {
@@ -34,8 +77,11 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     report["simulatedSeconds"] = engine.time().frameTime();
     report["wallSeconds"] = facts.wallSeconds;
     auto& objects = report["objects"] = nlohmann::json::array();
-    if (scene)
+    if (scene) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));
+        raceReport(*scene, report);
+        if (!report["cars"].empty()) report.erase("objects");  // a race says what matters in "cars" and "hud"
+    }
 
     KeyValueStore& store = engine.store();
     auto& stored = report["store"] = nlohmann::json::object();

@@ -1,37 +1,15 @@
 // The executable end to end: headless runs of the demo scene sharing one data directory.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
-#include <nlohmann/json.hpp>
+#include "tests/app/run_redline.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-RunResult redline(const std::string& arguments) {
-    const std::string command = std::string(REDLINE_EXECUTABLE) + " " + arguments + " 2>&1";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-nlohmann::json reportOf(const RunResult& run) {
-    const auto start = run.output.find("{\n");
-    return nlohmann::json::parse(run.output.substr(start == std::string::npos ? 0 : start));
-}
+using namespace redline::testing;
 
 class RedlineRun : public ::testing::Test {
 protected:
@@ -44,7 +22,7 @@ protected:
 
 TEST_F(RedlineRun, DemoSpinsOnTimedLoopsAndCountsRunsAcrossRuns) {
     const std::string args = "--headless --seconds 2 --report json --data-dir " + dataDir.string();
-    const RunResult first = redline(args);
+    const RunResult first = runRedline(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("demo: run 1"), std::string::npos) << first.output;
     const auto report = reportOf(first);
@@ -57,21 +35,21 @@ TEST_F(RedlineRun, DemoSpinsOnTimedLoopsAndCountsRunsAcrossRuns) {
     EXPECT_EQ(turntables[1]["name"], "Steady");
     EXPECT_NEAR(turntables[1]["eulerAngles"][1].get<double>(), 180.0, 1e-3);
 
-    const RunResult second = redline(args);
+    const RunResult second = runRedline(args);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(reportOf(second)["store"]["demoRuns"], 2);
 }
 
 TEST_F(RedlineRun, UnknownSceneAndBadOptionsAreRefusedClearly) {
-    const RunResult unknown = redline("--headless --frames 3 --scene awakeScen --data-dir " + dataDir.string());
+    const RunResult unknown = runRedline("--headless --frames 3 --scene awakeScen --data-dir " + dataDir.string());
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.output.find("scene 'awakeScen' is not in the build list"), std::string::npos) << unknown.output;
 
-    const RunResult bad = redline("--headless --report xml");
+    const RunResult bad = runRedline("--headless --report xml");
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("--report"), std::string::npos) << bad.output;
 
-    const RunResult help = redline("--help");
+    const RunResult help = runRedline("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
 }
@@ -83,13 +61,13 @@ TEST_F(RedlineRun, ScriptedTimelineIsReadAndAFaultyOneRefused) {
     ASSERT_NE(file, nullptr);
     std::fputs(R"({ "events": [ { "time": 0.5, "axis": "Vertical", "value": 1 }, { "time": 0.1, "press": "E" } ] })", file);
     std::fclose(file);
-    const RunResult run = redline("--headless --frames 60 --input " + timeline.string() + " --data-dir " + dataDir.string());
+    const RunResult run = runRedline("--headless --frames 60 --input " + timeline.string() + " --data-dir " + dataDir.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     std::FILE* broken = std::fopen(timeline.c_str(), "w");
     std::fputs(R"({ "events": [ { "time": "soon", "press": "E" } ] })", broken);
     std::fclose(broken);
-    const RunResult refused = redline("--headless --frames 10 --input " + timeline.string() + " --data-dir " + dataDir.string());
+    const RunResult refused = runRedline("--headless --frames 10 --input " + timeline.string() + " --data-dir " + dataDir.string());
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.output.find("timeline.json"), std::string::npos) << refused.output;
     EXPECT_NE(refused.output.find("events[0].time"), std::string::npos) << refused.output;

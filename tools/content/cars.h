@@ -14,7 +14,8 @@ struct CarSpec {
     float mass;             // kg
     float maxRPM, minRPM;   // rpm
     std::vector<float> gears;
-    std::vector<std::pair<float, float>> power;  // (rpm, curve value) points of the engine power curve
+    float peakPower;        // the power curve's highest value
+    float peakRPM;          // rpm where it peaks
     std::array<float, 3> paint;                  // body colour
     float length, width, height;                 // m of the body box
 };
@@ -22,6 +23,17 @@ struct CarSpec {
 // Speeds at which each gear may shift up: a little below the speed where that gear meets maxRPM,
 // so a shift never skips a gear (rpm ≈ 101·g·v + 1000 for 0.34 m wheels).
 std::vector<float> gearChangeSpeeds(const CarSpec& car);
+
+// The power curve as (rpm, value) points, still pulling at the rev limit so every gear shifts up.
+std::vector<std::pair<float, float>> powerCurve(const CarSpec& car);
+
+// Rolling resistance of every race car's wheels. The motor torque does not fall with road speed
+// (the rev limiter only holds the engine's rpm), so this, not the gearing, gives a car its top
+// speed: about r·T / (4·c) for a motor torque T.
+constexpr float kWheelDamping = 2.5f;  // N·m·s
+
+// The constant throttle at which an opponent in this car settles near the speed the tracks' bends allow.
+float opponentThrottle(const CarSpec& car);
 
 const std::vector<CarSpec>& carLineUp();
 

@@ -126,7 +126,7 @@ Json raceScene(const TrackSpec& track) {
                            {"position", vec(tidy(spot + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(heading))},
                            {"components", Json::array({{{"type", "controller"}, {"carName", kRivalNames[i]}, {"gears", rival.gears},
                                                         {"gearChangeSpeed", gearChangeSpeeds(rival)}},
-                                                       {{"type", "inputManager"}, {"acceleration", 0.5f}}})}});
+                                                       {{"type", "inputManager"}, {"acceleration", opponentThrottle(rival)}}})}});
     }
     objects.push_back(hud());
     return {{"objects", objects}};

@@ -39,7 +39,7 @@ Json carTemplate(const CarSpec& car) {
     Json root = object(car.carName);
     root["tag"] = "Player";
     Json power = Json::array();
-    for (const auto& [rpm, value] : car.power) power.push_back(Json::array({rpm, value}));
+    for (const auto& [rpm, value] : powerCurve(car)) power.push_back(Json::array({rpm, value}));
     Json tireMarks = Json::array({"./wheelColliders/2/skid mark", "./wheelColliders/3/skid mark"});
     root["components"] = Json::array({
         {{"type", "rigidBody"}, {"mass", car.mass}, {"drag", 0.1f}, {"angularDrag", 0.05f}},
@@ -77,7 +77,7 @@ Json carTemplate(const CarSpec& car) {
     Json meshes = object("wheelMeshes");
     for (int i = 0; i < 4; ++i) {
         Json wheel = object(std::to_string(i), mounts[static_cast<std::size_t>(i)]);
-        wheel["components"] = Json::array({{{"type", "wheelCollider"}, {"radius", kWheelRadius}}});
+        wheel["components"] = Json::array({{{"type", "wheelCollider"}, {"radius", kWheelRadius}, {"wheelDampingRate", kWheelDamping}}});
         if (i >= 2) {
             Json mark = object("skid mark", vec(0, -kMountHeight + 0.02f, 0));
             mark["components"] = Json::array({{{"type", "trail"}, {"width", 0.22f}, {"time", 4.0f}}});

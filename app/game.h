@@ -1,0 +1,14 @@
+#pragma once
+// Everything the game registers with an engine: component types, asset kinds and the systems of
+// the frame loop. The executable, the scenario tests and the benchmarks all start from here.
+namespace redline {
+
+class Engine;
+
+struct GameOptions {
+    bool autopilot = false;  // drive the player's car along the track
+};
+
+void setUpGame(Engine& engine, const GameOptions& options = {});
+
+}  // namespace redline

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the redline executable and reads its --report json output.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace redline::testing {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+inline RunResult runRedline(const std::string& arguments) {
+    const std::string command = std::string(REDLINE_EXECUTABLE) + " " + arguments + " 2>&1";
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+inline nlohmann::json reportOf(const RunResult& run) {
+    const auto start = run.output.find("{\n");
+    return nlohmann::json::parse(run.output.substr(start == std::string::npos ? 0 : start));
+}
+
+}  // namespace redline::testing

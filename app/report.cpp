@@ -1,9 +1,14 @@
 #include "app/report.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/store/key_value_store.h"
+#include "feedback/car_effects.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/render_components.h"
 #include "platform/ui/widgets.h"
 #include "race/controller.h"
 #include "race/game_manager.h"
@@ -36,6 +41,13 @@ void raceReport(const Scene& scene, nlohmann::json& report) {
         const auto* drive = object->getComponent<controller>();
         if (!drive || object->isDestroyed()) continue;
         const auto* input = object->getComponent<inputManager>();
+        const auto* body = object->getComponent<RigidBody>();
+        const auto* effects = object->getComponent<carEffects>();
+        const auto anyPlaying = [](const std::vector<Ref<ParticleEmitter>>& emitters) {
+            return std::any_of(emitters.begin(), emitters.end(), [](const auto& e) { return e && e->isPlaying(); });
+        };
+        const bool skidMarks = effects && std::any_of(effects->tireMarks.begin(), effects->tireMarks.end(),
+                                                      [](const auto& trail) { return trail && trail->emitting; });
         cars.push_back({{"name", drive->carName},
                         {"tag", object->tag()},
                         {"currentNode", input ? input->currentNode : 0},
@@ -44,6 +56,10 @@ void raceReport(const Scene& scene, nlohmann::json& report) {
                         {"gearNum", drive->gearNum},
                         {"engineRPM", drive->engineRPM},
                         {"nitrusValue", drive->nitrusValue},
+                        {"yawRate", body ? body->angularVelocity().y * kRadToDeg : 0.0f},  // degrees/s, positive turning right
+                        {"smoke", effects && anyPlaying(effects->smoke)},
+                        {"skidMarks", skidMarks},
+                        {"nitro", drive->nitrusFlag},
                         {"position", vec(object->transform().position())}});
     }
     const SceneObject* managerObject = scene.findWithTag("gameManager");

@@ -39,3 +39,42 @@ TEST_P(RaceRun, ThePlayerFinishesAndEveryOpponentGoesRound) {
 INSTANTIATE_TEST_SUITE_P(Maps, RaceRun, ::testing::Values("superMarioMap", "ComunityMap"));
 
 }  // namespace
+
+namespace {
+
+using namespace redline::testing;
+
+// The player's car at the end of a scripted run on superMarioMap, with or without a timeline.
+nlohmann::json playerAfter(double seconds, const std::string& timeline, const std::filesystem::path& dataDir) {
+    std::string arguments = "--headless --scene superMarioMap --autopilot --report json --seconds " + std::to_string(seconds) +
+                            " --data-dir " + dataDir.string();
+    if (!timeline.empty()) arguments += std::string(" --input ") + REDLINE_TEST_DATA_DIR "/timelines/" + timeline;
+    const auto run = runRedline(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto report = reportOf(run);
+    for (const auto& car : report["cars"])
+        if (car["tag"] == "Player") return car;
+    ADD_FAILURE() << "no player car in the report";
+    return {};
+}
+
+TEST(ScriptedRace, NitroOnAStraightMakesTheCarFaster) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "nitro";
+    const auto plain = playerAfter(12, "", dataDir);
+    const auto boosted = playerAfter(12, "nitro_on_the_first_straight.json", dataDir);
+    EXPECT_GT(boosted["KPH"].get<double>(), plain["KPH"].get<double>() + 30);  // 5000 N for four seconds
+    EXPECT_LT(boosted["nitrusValue"].get<double>(), 0.1);                        // the reserve is spent
+    EXPECT_GT(plain["nitrusValue"].get<double>(), 5.9);                          // refilled at 0.5 a second
+}
+
+TEST(ScriptedRace, TheHandBrakeInABendMakesTheRearSlideWithSmokeAndMarks) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "drift";
+    const auto gripping = playerAfter(43, "", dataDir);
+    const auto drifting = playerAfter(43, "hand_brake_in_a_bend.json", dataDir);
+    EXPECT_GT(std::fabs(drifting["yawRate"].get<double>()), 2 * std::fabs(gripping["yawRate"].get<double>()));
+    EXPECT_TRUE(drifting["smoke"].get<bool>());
+    EXPECT_TRUE(drifting["skidMarks"].get<bool>());
+    EXPECT_FALSE(gripping["skidMarks"].get<bool>());
+}
+
+}  // namespace

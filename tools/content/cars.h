@@ -30,7 +30,7 @@ std::vector<std::pair<float, float>> powerCurve(const CarSpec& car);
 // Rolling resistance of every race car's wheels. The motor torque does not fall with road speed
 // (the rev limiter only holds the engine's rpm), so this, not the gearing, gives a car its top
 // speed: about r·T / (4·c) for a motor torque T.
-constexpr float kWheelDamping = 2.5f;  // N·m·s
+constexpr float kWheelDamping = 1.5f;  // N·m·s
 
 // The constant throttle at which an opponent in this car settles near the speed the tracks' bends allow.
 float opponentThrottle(const CarSpec& car);

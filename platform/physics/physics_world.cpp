@@ -530,7 +530,10 @@ void PhysicsWorld::substep(float seconds) {
 void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     native_->syncFromObjects();
     int substeps = 1;
-    for (const SubstepHook* hook : native_->hooks) substeps = std::max(substeps, hook->substepsWanted());
+    for (SubstepHook* hook : native_->hooks) {
+        hook->beforeStep();
+        substeps = std::max(substeps, hook->substepsWanted());
+    }
     lastSubsteps_ = substeps;
     const float each = seconds / static_cast<float>(substeps);
     // A zero maximum makes Bullet take exactly the step it is given: n substeps of h/n each.

@@ -37,6 +37,8 @@ public:
     class SubstepHook {
     public:
         virtual ~SubstepHook() = default;
+        // Once per physics step, before its substeps: a place to look things up that stay put.
+        virtual void beforeStep() {}
         virtual void beforeSubstep(float seconds) = 0;
         // How many substeps this hook wants in the coming physics step.
         virtual int substepsWanted() const { return 1; }

@@ -85,8 +85,14 @@ void WheelCollider::configureVehicleSubsteps(float criticalSpeed, int stepsBelow
     visit(visit, own->object());
 }
 
+void WheelCollider::beforeStep() {
+    body_.reset(body());
+    vehicle_.clear();
+    for (const WheelCollider* wheel : vehicleWheels()) vehicle_.emplace_back(const_cast<WheelCollider*>(wheel));
+}
+
 int WheelCollider::substepsWanted() const {
-    const RigidBody* own = body();
+    const RigidBody* own = body_.get();
     if (!own || !object().activeInHierarchy()) return 1;
     return own->velocity().length() < substeps_.criticalSpeed ? substeps_.below : substeps_.above;
 }
@@ -107,16 +113,15 @@ void WheelCollider::worldPose(Vec3& position, Quat& rotation) const {
 }
 
 void WheelCollider::beforeSubstep(float seconds) {
-    RigidBody* own = body();
+    RigidBody* own = body_.get();
     PhysicsWorld* world = link_.world;
     if (!own || !world || !object().activeInHierarchy()) return;
     state_.motorTorque = motorTorque;
     state_.brakeTorque = std::max(0.0f, brakeTorque);
     state_.steerAngle = steerAngle;
-    const std::vector<const WheelCollider*> wheels = vehicleWheels();
     state_.otherWheelsMotorTorque = 0;
-    for (const WheelCollider* other : wheels)
-        if (other != this) state_.otherWheelsMotorTorque += std::fabs(other->motorTorque);
+    for (const auto& other : vehicle_)
+        if (other && other.get() != this) state_.otherWheelsMotorTorque += std::fabs(other->motorTorque);
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.
@@ -137,7 +142,7 @@ void WheelCollider::beforeSubstep(float seconds) {
         stepAirborne(wheel, state_, seconds);
         hit_.reset();
     } else {
-        const float x0 = restOffset(wheel, own->mass, std::max<int>(1, static_cast<int>(wheels.size())), -world->gravity().y);
+        const float x0 = restOffset(wheel, own->mass, std::max<int>(1, static_cast<int>(vehicle_.size())), -world->gravity().y);
         const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, x0, seconds);
         world->applyImpulse(*own, ground->normal * (compressed.load * seconds), ground->point);
 

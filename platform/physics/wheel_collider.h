@@ -64,6 +64,7 @@ public:
     void configureVehicleSubsteps(float criticalSpeed, int stepsBelow, int stepsAbove);
 
     // The physics world's calls.
+    void beforeStep() override;
     void beforeSubstep(float seconds) override;
     int substepsWanted() const override;
 
@@ -82,6 +83,10 @@ private:
     RigidBody* body() const;
     // The active wheels on this wheel's body, this one included.
     std::vector<const WheelCollider*> vehicleWheels() const;
+
+    // Looked up once per physics step: the body and the vehicle's active wheels.
+    Ref<RigidBody> body_;
+    std::vector<Ref<WheelCollider>> vehicle_;
 
     FrictionCurve forward_{0.4f, 1, 0.8f, 0.5f, 1};
     FrictionCurve sideways_{0.2f, 1, 0.5f, 0.75f, 1};

@@ -286,6 +286,15 @@ SceneObject* Scene::findByPath(std::string_view path) const {
     while (begin <= path.size()) {
         const std::size_t end = std::min(path.find('/', begin), path.size());
         const std::string_view name = path.substr(begin, end - begin);
+        // "#2" is the third child, for siblings that share a name (a shop's cloned buttons).
+        if (node && name.size() > 1 && name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+            std::size_t index = 0;
+            for (char digit : name.substr(1)) index = index * 10 + static_cast<std::size_t>(digit - '0');
+            node = node->child(index);
+            if (!node) return nullptr;
+            begin = end + 1;
+            continue;
+        }
         if (!node) {
             for (const auto& top : roots_)
                 if (top->name_ == name && !top->destroyed_) {

@@ -47,7 +47,8 @@ public:
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     SceneObject* find(std::string_view name) const;
-    // An object by its path of names from the top ("Canvas/BuyButton"), active or not.
+    // An object by its path of names from the top ("Canvas/BuyButton"), active or not; a segment
+    // "#N" below the top stands for the N-th child, whatever its name.
     SceneObject* findByPath(std::string_view path) const;
 
     std::size_t rootCount() const { return roots_.size(); }

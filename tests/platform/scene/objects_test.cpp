@@ -76,6 +76,8 @@ TEST_F(Objects, TagAndNameLookupsFollowCreationOrderAndSkipInactive) {
     EXPECT_EQ(scene.findAllWithTag("AI").size(), 1u);
     EXPECT_EQ(scene.findWithTag("Nobody"), nullptr);
     EXPECT_EQ(scene.findByPath("Holder/Car"), &second);  // paths see inactive objects
+    EXPECT_EQ(scene.findByPath("Holder/#0"), &second);
+    EXPECT_EQ(scene.findByPath("Holder/#1"), nullptr);
     EXPECT_EQ(holder.child(0), &second);
     EXPECT_EQ(holder.child(1), nullptr);
 }

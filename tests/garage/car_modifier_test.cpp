@@ -116,7 +116,8 @@ TEST_F(CarModifier, StoringALevelMakesItAndTheLevelsBelowFree) {
     };
     for (const Case& c : cases) {
         const auto name = "Car" + std::to_string(c.level);
-        const auto carTemplate = car(name, 0, [](carModifier& m) { m.P_engineUpgrade = {500, 1000, 2000, 3000, 4000}; });
+        const auto carTemplate =
+            car(name, 0, [](carModifier& m) { m.P_engineUpgrade = {500, 1000, 2000, 3000, 4000}; });
         carModifier& modifier = modifierOf(*carTemplate);
         modifier.I_engineUpgrade = c.level;
         modifier.test(store());

@@ -55,8 +55,9 @@ public:
         SceneObject& spoilers = scene().createObject("spoilers", &root);
         SceneObject& paints = scene().createObject("paints", &root);
         for (const Color paint : {kPaintRed, kPaintBlue}) {
-            modifier.L_spoilerUpgrade.emplace_back(&scene().createObject(std::to_string(modifier.L_spoilerUpgrade.size()), &spoilers));
-            SceneObject& swatch = scene().createObject(std::to_string(modifier.L_colorUpgrade.size()), &paints);
+            const std::string level = std::to_string(modifier.L_spoilerUpgrade.size());
+            modifier.L_spoilerUpgrade.emplace_back(&scene().createObject(level, &spoilers));
+            SceneObject& swatch = scene().createObject(level, &paints);
             Material& material = swatch.addComponent<Material>();
             material.color = paint;
             modifier.L_colorUpgrade.emplace_back(&material);

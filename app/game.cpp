@@ -4,6 +4,7 @@
 
 #include "app/demo/demo_components.h"
 #include "feedback/register.h"
+#include "garage/register.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/sound.h"
 #include "platform/engine/autopilot.h"
@@ -27,6 +28,7 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     registerAudioComponents(components);
     registerRaceComponents(components);
     registerFeedbackComponents(components);
+    registerGarageComponents(components);
     demo::registerDemoComponents(components);
     registerClipLibrary(engine.content());
 

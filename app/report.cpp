@@ -7,6 +7,8 @@
 #include "platform/engine/engine.h"
 #include "platform/store/key_value_store.h"
 #include "feedback/car_effects.h"
+#include "garage/awake_manager.h"
+#include "garage/car_modifier.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/widgets.h"
@@ -34,6 +36,54 @@ nlohmann::json objectReport(const SceneObject& object) {
 
 std::string labelText(const Ref<TextLabel>& label) { return label ? label->text : std::string(); }
 
+// A path that names siblings of the same name by index ("Upgrades/levels/#2"), as clicks do.
+std::string uniquePath(const SceneObject& object) {
+    std::string segment = object.name();
+    if (const SceneObject* parent = object.parent()) {
+        std::size_t index = 0;
+        bool shared = false;
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            if (parent->child(i) == &object) index = i;
+            else if (parent->child(i)->name() == object.name()) shared = true;
+        }
+        if (shared) segment = "#" + std::to_string(index);
+        return uniquePath(*parent) + "/" + segment;
+    }
+    return segment;
+}
+
+// What a car shows of its upgrades: the chosen levels, the spoiler standing and the body's paint.
+nlohmann::json upgradesReport(const SceneObject& car) {
+    const auto* modifier = car.getComponent<carModifier>();
+    if (!modifier) return nullptr;
+    nlohmann::json levels = {{"engineUpgrade", modifier->I_engineUpgrade},   {"spoilerUpgrade", modifier->I_spoilerUpgrade},
+                             {"nitrusUpgrade", modifier->I_nitrusUpgrade},   {"colorUpgrade", modifier->I_colorUpgrade},
+                             {"wheelUpgrade", modifier->I_wheelUpgrade},     {"handlingUpgrade", modifier->I_handlingUpgrade}};
+    nlohmann::json shown = {{"levels", levels}};
+    if (const SceneObject* spoilers = car.findChild("spoilers"))
+        for (std::size_t i = 0; i < spoilers->childCount(); ++i)
+            if (spoilers->child(i)->activeSelf()) shown["spoiler"] = i;
+    if (const SceneObject* body = car.findChild("body"))
+        if (const auto* paint = body->getComponent<Material>()) shown["paint"] = {paint->color.r, paint->color.g, paint->color.b};
+    return shown;
+}
+
+// The garage: the car on the turntable, every label's text and which canvases are up.
+void garageReport(const Scene& scene, nlohmann::json& report) {
+    auto& garage = report["garage"];
+    const SceneObject* shown = scene.findWithTag("Player");
+    const auto* drive = shown ? shown->getComponent<controller>() : nullptr;
+    garage["shownCar"] = drive ? drive->carName : "";
+    if (shown) garage["shownCarUpgrades"] = upgradesReport(*shown);
+    auto& labels = garage["labels"] = nlohmann::json::object();
+    auto& canvases = garage["canvases"] = nlohmann::json::object();
+    for (const SceneObject* object : scene.objects()) {
+        if (object->isDestroyed()) continue;
+        if (const auto* label = object->getComponent<TextLabel>()) labels[uniquePath(*object)] = label->text;
+        if (object->getComponent<Canvas>()) canvases[object->name()] = object->activeSelf();
+    }
+}
+
 // The race: every car with its drive state, and what the head-up display shows.
 void raceReport(const Scene& scene, nlohmann::json& report) {
     auto& cars = report["cars"] = nlohmann::json::array();
@@ -60,7 +110,8 @@ void raceReport(const Scene& scene, nlohmann::json& report) {
                         {"smoke", effects && anyPlaying(effects->smoke)},
                         {"skidMarks", skidMarks},
                         {"nitro", drive->nitrusFlag},
-                        {"position", vec(object->transform().position())}});
+                        {"position", vec(object->transform().position())},
+                        {"upgrades", upgradesReport(*object)}});
     }
     const SceneObject* managerObject = scene.findWithTag("gameManager");
     const auto* manager = managerObject ? managerObject->getComponent<GameManager>() : nullptr;
@@ -96,6 +147,11 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     if (scene) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));
         raceReport(*scene, report);
+        for (const SceneObject* object : scene->objects())
+            if (object->getComponent<awakeManager>()) {
+                garageReport(*scene, report);
+                break;
+            }
         if (!report["cars"].empty()) report.erase("objects");  // a race says what matters in "cars" and "hud"
     }
 

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(RedlineRun, DemoSpinsOnTimedLoopsAndCountsRunsAcrossRuns) {
-    const std::string args = "--headless --seconds 2 --report json --data-dir " + dataDir.string();
+    const std::string args = "--headless --scene demo --seconds 2 --report json --data-dir " + dataDir.string();
     const RunResult first = runRedline(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("demo: run 1"), std::string::npos) << first.output;

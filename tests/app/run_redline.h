@@ -14,8 +14,9 @@ struct RunResult {
     std::string output;  // standard output and standard error together
 };
 
-inline RunResult runRedline(const std::string& arguments) {
-    const std::string command = std::string(REDLINE_EXECUTABLE) + " " + arguments + " 2>&1";
+// Any command line, its output and exit code.
+inline RunResult runCommand(const std::string& commandLine) {
+    const std::string command = commandLine + " 2>&1";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -24,6 +25,10 @@ inline RunResult runRedline(const std::string& arguments) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline RunResult runRedline(const std::string& arguments) {
+    return runCommand(std::string(REDLINE_EXECUTABLE) + " " + arguments);
 }
 
 inline nlohmann::json reportOf(const RunResult& run) {

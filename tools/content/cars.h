@@ -18,7 +18,17 @@ struct CarSpec {
     float peakRPM;          // rpm where it peaks
     std::array<float, 3> paint;                  // body colour
     float length, width, height;                 // m of the body box
+    std::string upgrades;   // the upgrade types the shop offers: letters of "ehnwsc" (engine, handling, nitro, wheels, spoiler, colour)
 };
+
+// Prices of each upgrade level, level 0 first (free: what the car comes with).
+struct UpgradePrices {
+    std::vector<int> engine, spoiler, nitro, colour, wheel, handling;
+};
+UpgradePrices upgradePrices(const CarSpec& car);
+
+// The paints of the colour levels, level 0 the car's own.
+std::vector<std::array<float, 3>> paints(const CarSpec& car);
 
 // Speeds at which each gear may shift up: a little below the speed where that gear meets maxRPM,
 // so a shift never skips a gear (rpm ≈ 101·g·v + 1000 for 0.34 m wheels).

@@ -1,5 +1,5 @@
-// Writes the car templates and the two race scenes into a content folder:
-//   make_race_content CONTENT_DIR
+// Writes the car templates, the two race scenes and the garage into a content folder:
+//   make_content CONTENT_DIR
 // The files are committed; a test runs this into a scratch folder and compares, so a change to the
 // tables here and the files in content/ never drift apart.
 #include <cmath>
@@ -10,8 +10,10 @@
 
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
+#include "tools/content/garage.h"
 #include "tools/content/templates.h"
 #include "tools/content/tracks.h"
+#include "tools/content/ui.h"
 
 namespace redline::content {
 namespace {
@@ -30,13 +32,6 @@ float tidy(float value) { return std::round(value * 100) / 100; }
 Vec3 tidy(Vec3 v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
 Vec3 eulerFacing(Vec3 direction) { return tidy(Quat::lookRotation(Vec3{direction.x, 0, direction.z}).eulerAngles()); }
 
-Json label(const std::string& name, const std::string& text, Json anchor, Json position, float size, Json extra = Json::object()) {
-    Json component = {{"type", "textLabel"}, {"text", text}, {"fontSize", size}, {"anchor", std::move(anchor)},
-                      {"anchoredPosition", std::move(position)}, {"size", Json::array({360, size * 1.4f})}};
-    for (auto& [key, value] : extra.items()) component[key] = value;
-    return {{"name", name}, {"components", Json::array({component})}};
-}
-
 Json hud() {
     Json row = {{"name", "row"}, {"active", false},
                 {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 44})}, {"color", Json::array({0, 0, 0, 0})}}})},
@@ -53,20 +48,15 @@ Json hud() {
     Json slider = {{"name", "nitrusSlider"},
                    {"components", Json::array({{{"type", "slider"}, {"anchor", Json::array({0, 0})}, {"anchoredPosition", Json::array({260, 90})},
                                                  {"size", Json::array({360, 26})}, {"fillColor", Json::array({0.25f, 0.6f, 1, 1})}}})}};
-    Json garage = {{"name", "Garage button"},
-                   {"components", Json::array({{{"type", "button"}, {"anchor", Json::array({1, 1})}, {"anchoredPosition", Json::array({-160, -60})},
-                                                 {"size", Json::array({240, 64})},
-                                                 {"onClick", Json::array({{{"target", "Game manager"}, {"component", "GameManager"}, {"operation", "loadAwakeScene"}}})}}})},
-                   {"children", Json::array({label("label", "Garage", Json::array({0.5f, 0.5f}), Json::array({0, 0}), 34)})}};
-    return {{"name", "HUD"},
-            {"components", Json::array({{{"type", "canvas"}, {"size", Json::array({1920, 1080})}}})},
-            {"children", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
+    Json garage = button("Garage button", "Garage", Json::array({1, 1}), Json::array({-160, -60}), Json::array({240, 64}),
+                         Json::array({action("Game manager", "GameManager", "loadAwakeScene")}));
+    return canvas("HUD", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
                                       label("kph unit", "km/h", Json::array({1, 0}), Json::array({-230, 60}), 30),
                                       label("gearNum", "1", Json::array({1, 0}), Json::array({-90, 110}), 56),
                                       needle,
                                       label("currentPosition", "", Json::array({0, 1}), Json::array({200, -70}), 64),
                                       label("timeLeftText", "", Json::array({0.5f, 0.5f}), Json::array({0, 160}), 150),
-                                      slider, finishing, garage})}};
+                                      slider, finishing, garage}));
 }
 
 Json raceScene(const TrackSpec& track) {
@@ -177,7 +167,7 @@ void write(const std::filesystem::path& file, Json json, const std::string& comm
     std::filesystem::create_directories(file.parent_path());
     shortenNumbers(json);
     std::ofstream out(file);
-    out << "// " << comment << "\n// Written by tools/content/make_race_content from its tables; edit those, not this file.\n"
+    out << "// " << comment << "\n// Written by tools/content/make_content from its tables; edit those, not this file.\n"
         << joinNumberArrays(json.dump(1)) << "\n";
 }
 
@@ -187,12 +177,13 @@ void write(const std::filesystem::path& file, Json json, const std::string& comm
 int main(int argc, char** argv) {
     using namespace redline::content;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_race_content CONTENT_DIR\n");
+        std::fprintf(stderr, "usage: make_content CONTENT_DIR\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
     for (const auto& car : carLineUp())
         write(dir / "templates/cars" / (car.file + ".json"), carTemplate(car), "The " + car.carName + ", a car of the garage and the grid.");
     for (const auto& track : tracks()) write(dir / "scenes" / (track.scene + ".json"), raceScene(track), "The race map \"" + track.scene + "\".");
+    write(dir / "scenes/awakeScene.json", garageScene(), "The garage, \"awakeScene\": the shown car on its turntable and the four canvases.");
     return 0;
 }

@@ -29,6 +29,66 @@ Json emitter(const std::string& name, Json position, float rate, float lifetime,
     return o;
 }
 
+bool offers(const CarSpec& car, char type) { return car.upgrades.find(type) != std::string::npos; }
+
+// Spoiler levels: a low lip, a wing, a tall wing; the car modifier shows one of them.
+Json spoilers(const CarSpec& car) {
+    const float top = 0.45f + car.height;
+    const float rear = -car.length * 0.5f + 0.3f;
+    const struct {
+        float lift, depth, thickness;
+    } shapes[] = {{0.02f, 0.25f, 0.05f}, {0.28f, 0.4f, 0.06f}, {0.5f, 0.5f, 0.07f}};
+    Json levels = object("spoilers");
+    for (std::size_t i = 0; i < std::size(shapes); ++i) {
+        Json level = object(std::to_string(i), vec(0, top + shapes[i].lift, rear));
+        level["active"] = i == 0;
+        level["scale"] = vec(car.width * (i == 0 ? 0.9f : 1.0f), shapes[i].thickness, shapes[i].depth);
+        level["components"] = Json::array({{{"type", "material"}, {"color", Json::array({0.08f, 0.08f, 0.09f})}}});
+        levels["children"].push_back(level);
+    }
+    return levels;
+}
+
+// The colour levels' materials; the modifier puts the chosen one on the body.
+Json paintsObject(const CarSpec& car) {
+    Json all = object("paints");
+    all["active"] = false;
+    const auto colours = paints(car);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        Json paint = object(std::to_string(i));
+        paint["components"] = Json::array({{{"type", "material"}, {"color", colours[i]}}});
+        all["children"].push_back(paint);
+    }
+    return all;
+}
+
+Json paths(const std::string& parent, std::size_t count) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < count; ++i) list.push_back("./" + parent + "/" + std::to_string(i));
+    return list;
+}
+
+Json carModifier(const CarSpec& car) {
+    const UpgradePrices prices = upgradePrices(car);
+    return {{"type", "carModifier"},
+            {"controllerRef", "."},
+            {"engineUpgrade", offers(car, 'e')},
+            {"P_engineUpgrade", prices.engine},
+            {"spoilerUpgrade", offers(car, 's')},
+            {"L_spoilerUpgrade", paths("spoilers", 3)},
+            {"P_spoilerUpgrade", Json::array({prices.spoiler[0], prices.spoiler[1], prices.spoiler[2]})},
+            {"nitrusUpgrade", offers(car, 'n')},
+            {"P_nitrusUpgrade", prices.nitro},
+            {"car", "./body"},
+            {"colorUpgrade", offers(car, 'c')},
+            {"L_colorUpgrade", paths("paints", paints(car).size())},
+            {"P_colorUpgrade", prices.colour},
+            {"wheelUpgrade", offers(car, 'w')},
+            {"P_wheelUpgrade", prices.wheel},
+            {"handlingUpgrade", offers(car, 'h')},
+            {"P_handlingUpgrade", prices.handling}};
+}
+
 }  // namespace
 
 Json carTemplate(const CarSpec& car) {
@@ -60,6 +120,7 @@ Json carTemplate(const CarSpec& car) {
          {"smoke", Json::array({"./smoke/left", "./smoke/right"})},
          {"nitrusSmoke", Json::array({"./nitro/left", "./nitro/right"})}},
         {{"type", "finishTrigger"}, {"Controller", "."}},
+        carModifier(car),
     });
 
     Json body = object("body", vec(0, 0.45f + car.height * 0.5f, 0));
@@ -99,7 +160,8 @@ Json carTemplate(const CarSpec& car) {
     Json skid = object("skid sound", vec(0, 0.3f, 0));
     skid["components"] = Json::array({{{"type", "soundSource"}, {"clip", "skid"}, {"loop", true}, {"volume", 0.7f}}});
 
-    root["children"] = Json::array({body, cabin, object("mass", vec(0, 0.35f, 0.1f)), colliders, meshes, smoke, nitro, skid});
+    root["children"] = Json::array({body, cabin, object("mass", vec(0, 0.35f, 0.1f)), colliders, meshes, smoke, nitro, skid,
+                                    spoilers(car), paintsObject(car)});
     return Json{{"object", root}};
 }
 

@@ -1,0 +1,105 @@
+#include "tools/content/garage.h"
+
+#include "tools/content/cars.h"
+
+namespace redline::content {
+namespace {
+
+constexpr const char* kManager = "Garage manager";
+constexpr const char* kShop = "Upgrades";
+
+Json xy(float x, float y) { return Json::array({x, y}); }
+Json size(float w, float h) { return Json::array({w, h}); }
+Json manager(const char* operation) { return Json::array({action(kManager, "awakeManager", operation)}); }
+
+Json mainCanvas() {
+    return canvas("Main canvas",
+                  Json::array({label("title", "REDLINE", xy(0.5f, 1), xy(0, -140), 120),
+                               label("money", "$0", xy(0, 1), xy(220, -60), 44),
+                               button("Play", "Play", xy(0.5f, 0), xy(0, 160), size(360, 90), manager("DeafaultCanvasStartButton"))}));
+}
+
+Json carSelectionCanvas() {
+    return canvas("Car selection",
+                  Json::array({label("money", "0", xy(0, 1), xy(220, -60), 44),
+                               label("car info", "", xy(0.5f, 0), xy(0, 300), 48),
+                               button("Left", "<", xy(0, 0.5f), xy(120, 0), size(120, 120), manager("leftButton")),
+                               button("Right", ">", xy(1, 0.5f), xy(-120, 0), size(120, 120), manager("rightButton")),
+                               button("Buy", "Buy", xy(0.5f, 0), xy(0, 170), size(300, 84), manager("BuyButton")),
+                               button("Start", "Race", xy(0.5f, 0), xy(0, 170), size(300, 84), manager("startGameButton")),
+                               button("Upgrades button", "Upgrades", xy(1, 0), xy(-220, 170), size(300, 84), manager("upgradesCanvasButton")),
+                               button("Back", "Back", xy(0, 0), xy(200, 80), size(240, 70), manager("vehicleSelectCanvasStartButton"))}),
+                  false);
+}
+
+Json upgradesCanvas() {
+    // Type buttons in a row; each is the template of its level buttons and carries its price label.
+    const char* const types[][2] = {{"engineUpgrade", "Engine"},   {"handlingUpgrade", "Handling"}, {"nitrusUpgrade", "Nitro"},
+                                    {"wheelUpgrade", "Wheels"},    {"spoilerUpgrade", "Spoiler"},   {"colorUpgrade", "Paint"}};
+    Json row = Json::array();
+    for (const auto& [word, caption] : types) {
+        const std::string operation = std::string(word) + "Button";
+        Json type = button(word, caption, xy(0.5f, 0.5f), xy(0, 0), size(190, 120), Json::array({action(kShop, "CarUpgrades", operation)}));
+        type["active"] = false;
+        type["children"].push_back(label("price", "", xy(0.5f, 0), xy(0, 24), 26));
+        row.push_back(type);
+    }
+    Json typesRow = {{"name", "types"}, {"components", Json::array({{{"type", "panel"}, {"anchoredPosition", xy(0, -120)}, {"size", size(1400, 140)}, {"color", Json::array({0, 0, 0, 0})}}})},
+                     {"children", row}};
+    Json levels = {{"name", "levels"}, {"components", Json::array({{{"type", "panel"}, {"anchoredPosition", xy(0, -120)}, {"size", size(1400, 140)}, {"color", Json::array({0, 0, 0, 0})}}})}};
+    Json shop = canvas(kShop,
+                       Json::array({label("money", "$0", xy(0, 1), xy(220, -60), 44), typesRow, levels,
+                                    button("Done", "Done", xy(1, 0), xy(-200, 80), size(240, 70), manager("DeafaultCanvasStartButton")),
+                                    button("Back", "Back", xy(0, 0), xy(200, 80), size(240, 70), Json::array({action(kShop, "CarUpgrades", "backButton")}))}),
+                       false);
+    Json fields = {{"type", "CarUpgrades"}, {"list", kManager}, {"chilldObject", std::string(kShop) + "/levels"},
+                   {"exitPanelButton", std::string(kShop) + "/Done"}};
+    const char* const priceFields[][2] = {{"engineUpgrade", "enginePrice"}, {"spoilerUpgrade", "spoilerPrice"}, {"nitrusUpgrade", "nitrusPrice"},
+                                          {"colorUpgrade", "colorPrice"},   {"wheelUpgrade", "wheelPrice"},     {"handlingUpgrade", "handlingPrice"}};
+    for (const auto& [word, price] : priceFields) {
+        fields[word] = std::string(kShop) + "/types/" + word;
+        fields[price] = std::string(kShop) + "/types/" + word + "/price";
+    }
+    shop["components"].push_back(fields);
+    return shop;
+}
+
+Json mapSelectionCanvas() {
+    return canvas("Map selection",
+                  Json::array({label("title", "Choose a track", xy(0.5f, 1), xy(0, -140), 72),
+                               button("superMarioMap", "Sunset Loop", xy(0.5f, 0.5f), xy(-260, 0), size(440, 120), manager("loadMarioMap")),
+                               button("ComunityMap", "Hairpin Straight", xy(0.5f, 0.5f), xy(260, 0), size(440, 120), manager("loadComunityMap")),
+                               button("Back", "Back", xy(0, 0), xy(200, 80), size(240, 70), manager("DeafaultCanvasStartButton"))}),
+                  false);
+}
+
+}  // namespace
+
+Json garageScene() {
+    Json list = Json::array();
+    for (const auto& car : carLineUp()) list.push_back("templates/cars/" + car.file + ".json");
+    Json objects = Json::array();
+    objects.push_back({{"name", kManager},
+                       {"components", Json::array({{{"type", "vehicleList"}, {"vehicles", list}},
+                                                   {{"type", "awakeManager"}, {"lerpTime", 2.5f}, {"CameraObject", "Camera"},
+                                                    {"finalCameraPosition", "Camera final"}, {"startCameraPosition", "Camera start"},
+                                                    {"DeafaultCanvas", "Main canvas"}, {"DeafaultCanvasCurrency", "Main canvas/money"},
+                                                    {"mapSelectorCanvas", "Map selection"}, {"upgradesCurrency", std::string(kShop) + "/money"},
+                                                    {"upgradesCanvas", kShop}, {"vehicleSelectCanvas", "Car selection"},
+                                                    {"buyButton", "Car selection/Buy"}, {"startButton", "Car selection/Start"},
+                                                    {"listOfVehicles", kManager}, {"currency", "Car selection/money"},
+                                                    {"carInfo", "Car selection/car info"}, {"toRotate", "Turntable"}, {"rotateSpeed", 12}}})}});
+    objects.push_back({{"name", "Floor"}, {"components", Json::array({{{"type", "planeCollider"}},
+                                                                      {{"type", "material"}, {"color", Json::array({0.18f, 0.18f, 0.2f})}}})}});
+    objects.push_back({{"name", "Turntable"}, {"components", Json::array({{{"type", "material"}, {"color", Json::array({0.35f, 0.35f, 0.38f})}}})}});
+    objects.push_back({{"name", "Camera"}, {"position", Json::array({0, 2.4f, -8})}, {"rotation", Json::array({10, 0, 0})}});
+    objects.push_back({{"name", "Camera start"}, {"position", Json::array({0, 2.4f, -8})}});
+    objects.push_back({{"name", "Camera final"}, {"position", Json::array({1.6f, 1.5f, -5.6f})}});
+    objects.push_back(mainCanvas());
+    objects.push_back(carSelectionCanvas());
+    objects.push_back(upgradesCanvas());
+    objects.push_back(mapSelectionCanvas());
+    return {{"objects", objects}};
+}
+
+}  // namespace redline::content

@@ -1,0 +1,18 @@
+#pragma once
+// Interface objects for scene files: labels, panels, buttons bound to operations.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace redline::content {
+
+using Json = nlohmann::ordered_json;
+
+Json label(const std::string& name, const std::string& text, Json anchor, Json position, float size,
+           Json extra = Json::object());
+// A button with a centred caption; `onClick` is a list of {target, component, operation} bindings.
+Json button(const std::string& name, const std::string& caption, Json anchor, Json position, Json size, Json onClick);
+Json action(const std::string& target, const std::string& component, const std::string& operation);
+Json canvas(const std::string& name, Json children, bool active = true);
+
+}  // namespace redline::content

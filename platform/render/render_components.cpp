@@ -1,5 +1,7 @@
 #include "platform/render/render_components.h"
 
+#include "platform/render/camera.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,6 +118,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<Material>("material");
     registry.add<ParticleEmitter>("particleEmitter");
     registry.add<Trail>("trail");
+    registry.add<Camera>("camera");
 }
 
 }  // namespace redline

@@ -5,6 +5,7 @@
 #include "race/finish_trigger.h"
 #include "race/game_manager.h"
 #include "race/input_manager.h"
+#include "race/loading.h"
 #include "race/track_waypoints.h"
 #include "race/vehicle_list.h"
 
@@ -17,6 +18,7 @@ void registerRaceComponents(ComponentRegistry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<vehicleList>("vehicleList");
     registry.add<finishTrigger>("finishTrigger");
+    registry.add<loading>("loading");
 }
 
 }  // namespace redline

@@ -92,7 +92,8 @@ Json garageScene() {
     objects.push_back({{"name", "Floor"}, {"components", Json::array({{{"type", "planeCollider"}},
                                                                       {{"type", "material"}, {"color", Json::array({0.18f, 0.18f, 0.2f})}}})}});
     objects.push_back({{"name", "Turntable"}, {"components", Json::array({{{"type", "material"}, {"color", Json::array({0.35f, 0.35f, 0.38f})}}})}});
-    objects.push_back({{"name", "Camera"}, {"position", Json::array({0, 2.4f, -8})}, {"rotation", Json::array({10, 0, 0})}});
+    objects.push_back({{"name", "Camera"}, {"position", Json::array({0, 2.4f, -8})}, {"rotation", Json::array({10, 0, 0})},
+                       {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 50}}})}});
     objects.push_back({{"name", "Camera start"}, {"position", Json::array({0, 2.4f, -8})}});
     objects.push_back({{"name", "Camera final"}, {"position", Json::array({1.6f, 1.5f, -5.6f})}});
     objects.push_back(mainCanvas());

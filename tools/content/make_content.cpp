@@ -32,7 +32,17 @@ float tidy(float value) { return std::round(value * 100) / 100; }
 Vec3 tidy(Vec3 v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
 Vec3 eulerFacing(Vec3 direction) { return tidy(Quat::lookRotation(Vec3{direction.x, 0, direction.z}).eulerAngles()); }
 
-Json hud() {
+// The loading panel: shown while a scene loads in the background, with its bar and percentage.
+Json loadingPanel() {
+    Json bar = {{"name", "bar"}, {"components", Json::array({{{"type", "slider"}, {"anchoredPosition", Json::array({0, -40})},
+                                                               {"size", Json::array({900, 36})}, {"fillColor", Json::array({1, 0.6f, 0.1f, 1})}}})}};
+    return {{"name", "Loading"}, {"active", false},
+            {"components", Json::array({{{"type", "panel"}, {"size", Json::array({1920, 1080})}, {"color", Json::array({0.02f, 0.02f, 0.04f, 0.92f})}}})},
+            {"children", Json::array({label("title", "Loading", Json::array({0.5f, 0.5f}), Json::array({0, 60}), 64), bar,
+                                      label("percent", "", Json::array({0.5f, 0.5f}), Json::array({0, -110}), 40)})}};
+}
+
+Json hud(int buildIndex) {
     Json row = {{"name", "row"}, {"active", false},
                 {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 44})}, {"color", Json::array({0, 0, 0, 0})}}})},
                 {"children", Json::array({label("vehicle name", "Car", Json::array({0.5f, 0.5f}), Json::array({-120, 0}), 32, {{"alignment", "Left"}}),
@@ -50,13 +60,17 @@ Json hud() {
                                                  {"size", Json::array({360, 26})}, {"fillColor", Json::array({0.25f, 0.6f, 1, 1})}}})}};
     Json garage = button("Garage button", "Garage", Json::array({1, 1}), Json::array({-160, -60}), Json::array({240, 64}),
                          Json::array({action("Game manager", "GameManager", "loadAwakeScene")}));
+    Json restartAction = action("Game manager", "loading", "LoadLevel");
+    restartAction["argument"] = buildIndex;
+    Json restart = button("Restart button", "Restart", Json::array({1, 1}), Json::array({-420, -60}), Json::array({240, 64}),
+                          Json::array({restartAction}));
     return canvas("HUD", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
                                       label("kph unit", "km/h", Json::array({1, 0}), Json::array({-230, 60}), 30),
                                       label("gearNum", "1", Json::array({1, 0}), Json::array({-90, 110}), 56),
                                       needle,
                                       label("currentPosition", "", Json::array({0, 1}), Json::array({200, -70}), 64),
                                       label("timeLeftText", "", Json::array({0.5f, 0.5f}), Json::array({0, 160}), 150),
-                                      slider, finishing, garage}));
+                                      slider, finishing, garage, restart, loadingPanel()}));
 }
 
 Json raceScene(const TrackSpec& track) {
@@ -72,7 +86,9 @@ Json raceScene(const TrackSpec& track) {
                                                     {"startPosition", "Start position"}, {"kph", "HUD/kph"}, {"currentPosition", "HUD/currentPosition"},
                                                     {"gearNum", "HUD/gearNum"}, {"nitrusSlider", "HUD/nitrusSlider"}, {"timeLeft", 4},
                                                     {"timeLeftText", "HUD/timeLeftText"}, {"uiList", "HUD/Finishing list/row"},
-                                                    {"uiListFolder", "HUD/Finishing list/rows"}, {"backImage", "HUD/Finishing list"}}})}});
+                                                    {"uiListFolder", "HUD/Finishing list/rows"}, {"backImage", "HUD/Finishing list"}},
+                                                   {{"type", "loading"}, {"loadingScreen", "HUD/Loading"}, {"slider", "HUD/Loading/bar"},
+                                                    {"text", "HUD/Loading/percent"}}})}});
 
     Json nodes = Json::array();
     Json nodeObjects = Json::array();
@@ -118,7 +134,11 @@ Json raceScene(const TrackSpec& track) {
                                                         {"gearChangeSpeed", gearChangeSpeeds(rival)}},
                                                        {{"type", "inputManager"}, {"acceleration", opponentThrottle(rival)}}})}});
     }
-    objects.push_back(hud());
+    const auto [behind, behindHeading] = gridSpot(0);
+    objects.push_back({{"name", "Main camera"}, {"position", vec(tidy(behind - behindHeading * 8 + Vec3{0, 3, 0}))},
+                       {"rotation", vec(eulerFacing(behindHeading))},
+                       {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 60}}, {{"type", "cameraController"}, {"smothTime", 8}}})}});
+    objects.push_back(hud(track.buildIndex));
     return {{"objects", objects}};
 }
 

@@ -120,6 +120,8 @@ Json carTemplate(const CarSpec& car) {
          {"smoke", Json::array({"./smoke/left", "./smoke/right"})},
          {"nitrusSmoke", Json::array({"./nitro/left", "./nitro/right"})}},
         {{"type", "finishTrigger"}, {"Controller", "."}},
+        {{"type", "audio"}, {"engineSoundStyle", "FourChannel"}, {"lowAccelClip", "engine_low"}, {"lowDecelClip", "engine_idle"},
+         {"highAccelClip", "engine_high"}, {"highDecelClip", "engine_mid"}, {"m_CarController", "."}, {"InputManager", "."}},
         carModifier(car),
     });
 
@@ -161,7 +163,10 @@ Json carTemplate(const CarSpec& car) {
     skid["components"] = Json::array({{{"type", "soundSource"}, {"clip", "skid"}, {"loop", true}, {"volume", 0.7f}}});
 
     root["children"] = Json::array({body, cabin, object("mass", vec(0, 0.35f, 0.1f)), colliders, meshes, smoke, nitro, skid,
-                                    spoilers(car), paintsObject(car)});
+                                    spoilers(car), paintsObject(car),
+                                    // Where the chase camera aims and where it wants to be.
+                                    object("camera lookAt", vec(0, 1.1f, 1.5f)),
+                                    object("camera constraint", vec(0, 2.4f, -car.length - 2.8f))});
     return Json{{"object", root}};
 }
 

@@ -78,3 +78,21 @@ TEST(ScriptedRace, TheHandBrakeInABendMakesTheRearSlideWithSmokeAndMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace redline::testing;
+
+TEST(ScriptedRace, TheRestartButtonLoadsTheMapAgainBehindTheLoadingPanel) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "restart";
+    const auto run = runRedline("--headless --scene ComunityMap --autopilot --seconds 8 --report json --input " REDLINE_TEST_DATA_DIR
+                                "/timelines/race_restart.json --data-dir " + dataDir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto report = reportOf(run);
+    EXPECT_EQ(report["scene"], "ComunityMap");
+    // Three seconds after the press the new race's countdown still runs and the cars stand on the grid.
+    EXPECT_EQ(report["hud"]["timeLeftText"], "1");
+    for (const auto& car : report["cars"]) EXPECT_LT(car["KPH"].get<double>(), 1.0) << car.dump();
+}
+
+}  // namespace

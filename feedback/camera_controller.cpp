@@ -25,7 +25,7 @@ void cameraController::onStart() {
         cameralookAt = Player->findChild("camera lookAt");
         cameraPos = Player->findChild("camera constraint");
     }
-    if (const Camera* camera = mainCamera(*scene())) defaltFOV = camera->fieldOfView;
+    if (const Camera* camera = mainCameraOfScene()) defaltFOV = camera->fieldOfView;
     desiredFOV = defaltFOV + kNitroWidening;
 }
 
@@ -44,10 +44,15 @@ void cameraController::follow() {
 }
 
 void cameraController::boostFOV() {
-    Camera* camera = mainCamera(*scene());
+    Camera* camera = mainCameraOfScene();
     if (!camera) return;
     const float target = RR->nitrusFlag ? desiredFOV : defaltFOV;
     camera->fieldOfView = lerp(camera->fieldOfView, target, time().deltaTime() * kFovRate);
+}
+
+Camera* cameraController::mainCameraOfScene() {
+    if (!camera_) camera_.reset(mainCamera(*scene()));
+    return camera_.get();
 }
 
 }  // namespace redline

@@ -4,6 +4,7 @@
 // while nitro burns. Where those two points sit on the car decides the whole shape of the chase.
 #include "platform/scene/behaviour.h"
 #include "platform/scene/describe.h"
+#include "platform/render/camera.h"
 
 namespace redline {
 
@@ -19,6 +20,10 @@ public:
     static void describe(Describe<cameraController>& d);
 
 private:
+    // The scene's main camera, looked up once and again only when it has gone.
+    Camera* mainCameraOfScene();
+    Ref<Camera> camera_;
+
     void follow();
     void boostFOV();
 

@@ -43,7 +43,7 @@ void audio::describe(Describe<audio>& d) {
 float audio::ULerp(float from, float to, float value) { return (1 - value) * from + value * to; }
 
 void audio::onPhysicsStep() {
-    const Camera* camera = mainCamera(*scene());
+    const Camera* camera = mainCameraOfScene();
     if (!camera || !m_CarController || !InputManager) return;
     const float squaredDistance = (camera->transform().position() - transform().position()).lengthSquared();
     const float squaredRolloff = maxRolloffDistance * maxRolloffDistance;
@@ -129,6 +129,11 @@ void audio::mixSimple(float pitch) {
     m_HighAccel->pitch = pitch * pitchMultiplier * highPitchMultiplier;
     m_HighAccel->dopplerLevel = currentDopplerLevel();
     m_HighAccel->volume = 1;
+}
+
+Camera* audio::mainCameraOfScene() {
+    if (!camera_) camera_.reset(mainCamera(*scene()));
+    return camera_.get();
 }
 
 }  // namespace redline

@@ -8,6 +8,7 @@
 #include "platform/audio/sound.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/describe.h"
+#include "platform/render/camera.h"
 
 namespace redline {
 
@@ -41,6 +42,10 @@ public:
     static void describe(Describe<audio>& d);
 
 private:
+    // The scene's main camera, looked up once and again only when it has gone.
+    Camera* mainCameraOfScene();
+    Ref<Camera> camera_;
+
     void StartSound();
     void StopSound();
     SoundSource* SetUpEngineAudioSource(const Asset<SoundClip>& clip);

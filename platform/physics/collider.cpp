@@ -6,11 +6,7 @@
 
 namespace redline {
 
-RigidBody* Collider::attachedRigidBody() const {
-    for (const SceneObject* node = &object(); node; node = node->parent())
-        if (auto* body = node->getComponent<RigidBody>()) return body;
-    return nullptr;
-}
+RigidBody* Collider::attachedRigidBody() const { return rigidBodyAbove(object()); }
 
 void Collider::onAttach() {
     if (PhysicsWorld* world = PhysicsWorld::of(*this)) world->add(*this);

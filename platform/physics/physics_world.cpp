@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -96,8 +95,6 @@ struct PhysicsWorld::Native {
     static constexpr int kBodyKind = 1;
     static constexpr int kColliderKind = 2;
 
-    static Vec3 objectPosition(const Component& c) { return c.object().transform().position(); }
-    static Quat objectRotation(const Component& c) { return c.object().transform().rotation(); }
 
     std::unique_ptr<btCollisionShape> makeShape(Collider& collider, ColliderEntry* meshHolder) {
         const Vec3 scale = collider.object().transform().lossyScale();

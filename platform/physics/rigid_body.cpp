@@ -5,6 +5,12 @@
 
 namespace redline {
 
+RigidBody* rigidBodyAbove(const SceneObject& object) {
+    for (const SceneObject* node = &object; node; node = node->parent())
+        if (auto* body = node->getComponent<RigidBody>()) return body;
+    return nullptr;
+}
+
 void RigidBody::describe(Describe<RigidBody>& d) {
     d.field("mass", &RigidBody::mass)
         .field("drag", &RigidBody::drag)

@@ -59,4 +59,7 @@ private:
     NativeLink link_;
 };
 
+// The rigid body on this object or its nearest ancestor: what its colliders and wheels belong to.
+RigidBody* rigidBodyAbove(const SceneObject& object);
+
 }  // namespace redline

@@ -51,19 +51,15 @@ WheelSettings WheelCollider::settings() const {
     return s;
 }
 
-RigidBody* WheelCollider::body() const {
-    for (const SceneObject* node = &object(); node; node = node->parent())
-        if (auto* found = node->getComponent<RigidBody>()) return found;
-    return nullptr;
-}
+RigidBody* WheelCollider::body() const { return rigidBodyAbove(object()); }
 
-std::vector<const WheelCollider*> WheelCollider::vehicleWheels() const {
-    std::vector<const WheelCollider*> wheels;
+std::vector<WheelCollider*> WheelCollider::wheelsOfBody(bool activeOnly) const {
     const RigidBody* own = body();
-    if (!own) return {this};
+    if (!own) return {const_cast<WheelCollider*>(this)};
+    std::vector<WheelCollider*> wheels;
     const auto visit = [&](auto& self, const SceneObject& node) -> void {
-        for (const auto* wheel : node.getComponents<WheelCollider>())
-            if (wheel->body() == own && wheel->object().activeInHierarchy()) wheels.push_back(wheel);
+        for (auto* wheel : node.getComponents<WheelCollider>())
+            if (wheel->body() == own && (!activeOnly || wheel->object().activeInHierarchy())) wheels.push_back(wheel);
         for (std::size_t i = 0; i < node.childCount(); ++i) self(self, *node.child(i));
     };
     visit(visit, own->object());
@@ -71,24 +67,14 @@ std::vector<const WheelCollider*> WheelCollider::vehicleWheels() const {
 }
 
 void WheelCollider::configureVehicleSubsteps(float criticalSpeed, int stepsBelow, int stepsAbove) {
-    const RigidBody* own = body();
     const Substeps chosen{criticalSpeed, std::max(stepsBelow, 1), std::max(stepsAbove, 1)};
-    if (!own) {
-        substeps_ = chosen;
-        return;
-    }
-    const auto visit = [&](auto& self, SceneObject& node) -> void {
-        for (auto* wheel : node.getComponents<WheelCollider>())
-            if (wheel->body() == own) wheel->substeps_ = chosen;
-        for (std::size_t i = 0; i < node.childCount(); ++i) self(self, *node.child(i));
-    };
-    visit(visit, own->object());
+    for (WheelCollider* wheel : wheelsOfBody(false)) wheel->substeps_ = chosen;
 }
 
 void WheelCollider::beforeStep() {
     body_.reset(body());
     vehicle_.clear();
-    for (const WheelCollider* wheel : vehicleWheels()) vehicle_.emplace_back(const_cast<WheelCollider*>(wheel));
+    for (WheelCollider* wheel : wheelsOfBody(true)) vehicle_.emplace_back(wheel);
 }
 
 int WheelCollider::substepsWanted() const {

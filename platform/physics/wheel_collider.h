@@ -81,8 +81,8 @@ private:
 
     WheelSettings settings() const;
     RigidBody* body() const;
-    // The active wheels on this wheel's body, this one included.
-    std::vector<const WheelCollider*> vehicleWheels() const;
+    // The wheels on this wheel's body, this one included (only those active in the hierarchy, if asked).
+    std::vector<WheelCollider*> wheelsOfBody(bool activeOnly) const;
 
     // Looked up once per physics step: the body and the vehicle's active wheels.
     Ref<RigidBody> body_;

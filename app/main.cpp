@@ -20,7 +20,6 @@
 namespace redline::app {
 namespace {
 
-constexpr Color kSky{0.53f, 0.70f, 0.88f, 1};
 constexpr float kLongestWindowedFrame = 0.1f;  // s; a stall longer than this is not chased
 
 bool openStartScene(Engine& engine, const std::string& scene) {
@@ -45,7 +44,7 @@ int run(const Options& options) {
 
     std::unique_ptr<Window> window;
     if (!options.headless) {
-        window = Window::open("Redline", 1280, 720);
+        window = Window::open("Redline");
         if (!window) return 1;
         engine.input().addDevice(makeSdlInputDevice());
     }
@@ -67,7 +66,7 @@ int run(const Options& options) {
             last = now;
         }
         engine.runFrame(delta);
-        if (window) window->present(kSky);
+        if (window) window->swapBuffers();
         ++facts.frames;
     }
     facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

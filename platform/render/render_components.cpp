@@ -1,6 +1,7 @@
 #include "platform/render/render_components.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/mesh_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,18 @@ void Trail::describe(Describe<Trail>& d) {
         .field("color", &Trail::color);
 }
 
+void MeshShape::describe(Describe<MeshShape>& d) {
+    d.field("shape", &MeshShape::shape,
+            {{"box", PrimitiveShape::Box},
+             {"cylinder", PrimitiveShape::Cylinder},
+             {"sphere", PrimitiveShape::Sphere},
+             {"plane", PrimitiveShape::Plane}})
+        .field("size", &MeshShape::size)
+        .field("center", &MeshShape::center);
+}
+
 void registerRenderComponents(ComponentRegistry& registry) {
+    registry.add<MeshShape>("meshShape");
     registry.add<Material>("material");
     registry.add<ParticleEmitter>("particleEmitter");
     registry.add<Trail>("trail");

@@ -1,6 +1,6 @@
 #include "platform/render/window.h"
 
-#include <algorithm>
+#include <utility>
 
 #include <SDL.h>
 
@@ -10,11 +10,25 @@ namespace redline {
 
 struct Window::Handles {
     SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    std::vector<Vec2> presses;
 
     ~Handles() {
+        if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Window coordinates (origin top-left, in points) to drawable pixels with the origin bottom-left.
+    Vec2 toDrawable(float x, float y) const {
+        int points[2] = {1, 1};
+        int pixels[2] = {1, 1};
+        SDL_GetWindowSize(window, &points[0], &points[1]);
+        SDL_GL_GetDrawableSize(window, &pixels[0], &pixels[1]);
+        const float sx = points[0] > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(points[0]) : 1;
+        const float sy = points[1] > 0 ? static_cast<float>(pixels[1]) / static_cast<float>(points[1]) : 1;
+        return {x * sx, static_cast<float>(pixels[1]) - y * sy};
     }
 };
 
@@ -22,40 +36,87 @@ Window::Window(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) 
 
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
+std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("window: no display could be used (") + SDL_GetError() + "); try --headless");
         return nullptr;
     }
     auto handles = std::make_unique<Handles>();
-    handles->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Loaded by hand and never unloaded, the driver stays mapped until exit; unmapped earlier, the
+    // allocations it keeps for the process would be reported as leaks of an unknown module.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::error(std::string("window: no OpenGL library (") + SDL_GetError() + "); try --headless");
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Touches arrive as their own events; their synthesised mouse copies would click twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    handles->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                       options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!handles->window) {
         Log::error(std::string("window: could not be opened (") + SDL_GetError() + "); try --headless");
         return nullptr;
     }
-    return std::unique_ptr<Window>(new Window(std::move(handles)));
+    handles->context = SDL_GL_CreateContext(handles->window);
+    if (!handles->context) {
+        Log::error(std::string("window: no OpenGL 3.3 context (") + SDL_GetError() + "); try --headless");
+        return nullptr;
+    }
+    auto window = std::unique_ptr<Window>(new Window(std::move(handles)));
+    window->setVsync(options.vsync);
+    return window;
 }
 
 bool Window::pumpEvents() {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) open = false;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-            handles_->fullscreen = !handles_->fullscreen;
-            SDL_SetWindowFullscreen(handles_->window, handles_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        switch (event.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+                handles_->fullscreen = !handles_->fullscreen;
+                SDL_SetWindowFullscreen(handles_->window, handles_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                handles_->presses.push_back(
+                    handles_->toDrawable(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN: {
+            const Vec2 size = drawableSize();
+            handles_->presses.push_back({event.tfinger.x * size.x, (1 - event.tfinger.y) * size.y});
+            break;
+        }
+        default:
+            break;
         }
     }
     return open;
 }
 
-void Window::present(Color clear) {
-    SDL_Surface* surface = SDL_GetWindowSurface(handles_->window);
-    if (!surface) return;
-    const auto channel = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, channel(clear.r), channel(clear.g), channel(clear.b)));
-    SDL_UpdateWindowSurface(handles_->window);
+std::vector<Vec2> Window::takePointerPresses() { return std::exchange(handles_->presses, {}); }
+
+Vec2 Window::drawableSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(handles_->window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
 }
+
+void Window::setVsync(bool on) {
+    // Adaptive sync first, plain vsync when the driver has no adaptive form.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::swapBuffers() { SDL_GL_SwapWindow(handles_->window); }
 
 }  // namespace redline

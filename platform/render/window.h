@@ -1,24 +1,38 @@
 #pragma once
-// The game's window: opened with SDL, resizable, F11 toggles fullscreen. Until the renderer draws
-// into it, a frame is a clear to the sky colour.
+// The game's window: opened with SDL and an OpenGL 3.3 core context, resizable, F11 toggles
+// fullscreen. Mouse and touch presses are collected for the interface to click through.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math/vec.h"
 
 namespace redline {
 
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+};
+
 class Window {
 public:
-    // Null, with one log line saying why, when no window can be opened (no display, say).
-    static std::unique_ptr<Window> open(const std::string& title, int width, int height);
+    // Null, with one log line saying why, when no window or no OpenGL 3.3 context can be had.
+    static std::unique_ptr<Window> open(const std::string& title, const WindowOptions& options = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // Handles the window's events; false once the player has closed it.
     bool pumpEvents();
-    void present(Color clear);
+    // The presses of the left mouse button and touches since the last call, in drawable pixels with
+    // the origin at the bottom-left (the interface's layout frame), oldest first.
+    std::vector<Vec2> takePointerPresses();
+    // The size of what is drawn, in pixels (larger than the window on high-density displays).
+    Vec2 drawableSize() const;
+    void setVsync(bool on);
+    // Shows the frame drawn since the last call.
+    void swapBuffers();
 
 private:
     struct Handles;

@@ -1,6 +1,8 @@
 #include "tools/content/garage.h"
 
 #include "tools/content/cars.h"
+#include "tools/content/parts.h"
+#include "tools/content/scenery.h"
 
 namespace redline::content {
 namespace {
@@ -89,9 +91,13 @@ Json garageScene() {
                                                     {"buyButton", "Car selection/Buy"}, {"startButton", "Car selection/Start"},
                                                     {"listOfVehicles", kManager}, {"currency", "Car selection/money"},
                                                     {"carInfo", "Car selection/car info"}, {"toRotate", "Turntable"}, {"rotateSpeed", 12}}})}});
-    objects.push_back({{"name", "Floor"}, {"components", Json::array({{{"type", "planeCollider"}},
-                                                                      {{"type", "material"}, {"color", Json::array({0.18f, 0.18f, 0.2f})}}})}});
-    objects.push_back({{"name", "Turntable"}, {"components", Json::array({{{"type", "material"}, {"color", Json::array({0.35f, 0.35f, 0.38f})}}})}});
+    objects.push_back({{"name", "Floor"}, {"components", Json::array({{{"type", "planeCollider"}}, meshShape("plane", Json::array({80, 0, 80})),
+                                                                      material(0.18f, 0.18f, 0.2f, 0.6f)})}});
+    // The disc is a child standing on its edge turned upright, since a cylinder's axle runs along x.
+    Json disc = part("disc", Json::array({0, -0.05f, 0}), Json::array({meshShape("cylinder", Json::array({0.1f, 7, 7})), material(0.35f, 0.35f, 0.38f, 0.7f)}));
+    disc["rotation"] = Json::array({0, 0, 90});
+    objects.push_back({{"name", "Turntable"}, {"children", Json::array({disc})}});
+    objects.push_back(showroom());
     objects.push_back({{"name", "Camera"}, {"position", Json::array({0, 2.4f, -8})}, {"rotation", Json::array({10, 0, 0})},
                        {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 50}}})}});
     objects.push_back({{"name", "Camera start"}, {"position", Json::array({0, 2.4f, -8})}});

@@ -11,6 +11,7 @@
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
 #include "tools/content/garage.h"
+#include "tools/content/scenery.h"
 #include "tools/content/templates.h"
 #include "tools/content/tracks.h"
 #include "tools/content/ui.h"
@@ -108,8 +109,9 @@ Json raceScene(const TrackSpec& track) {
                                                     {"kerbWidth", kKerbWidth}, {"shoulderWidth", kVergeWidth}}})}});
     // Grass everywhere just under the road, so a car that runs wide finds its way back.
     objects.push_back({{"name", "Ground"}, {"position", Json::array({0, -0.02f, 0})},
-                       {"components", Json::array({{{"type", "planeCollider"}},
-                                                   {{"type", "material"}, {"color", Json::array({0.28f, 0.45f, 0.18f})}}})}});
+                       {"components", Json::array({{{"type", "planeCollider"}}, meshShape("plane", Json::array({6000, 0, 6000})),
+                                                   material(0.28f, 0.45f, 0.18f, 0.05f)})}});
+    objects.push_back(trackScenery(line, halfSurface + 6, halfSurface));
 
     objects.push_back({{"name", "Finish"}, {"tag", "Finish"}, {"position", vec(tidy(line.point(0) + Vec3{0, 1.5f, 0}))},
                        {"rotation", vec(eulerFacing(line.tangent(0)))},

@@ -1,5 +1,7 @@
 #include "tools/content/templates.h"
 
+#include "tools/content/parts.h"
+
 namespace redline::content {
 namespace {
 
@@ -31,7 +33,7 @@ Json emitter(const std::string& name, Json position, float rate, float lifetime,
 
 bool offers(const CarSpec& car, char type) { return car.upgrades.find(type) != std::string::npos; }
 
-// Spoiler levels: a low lip, a wing, a tall wing; the car modifier shows one of them.
+// Spoiler levels: a low lip, a wing on struts, a tall wing on struts; the car modifier shows one of them.
 Json spoilers(const CarSpec& car) {
     const float top = 0.45f + car.height;
     const float rear = -car.length * 0.5f + 0.3f;
@@ -40,10 +42,15 @@ Json spoilers(const CarSpec& car) {
     } shapes[] = {{0.02f, 0.25f, 0.05f}, {0.28f, 0.4f, 0.06f}, {0.5f, 0.5f, 0.07f}};
     Json levels = object("spoilers");
     for (std::size_t i = 0; i < std::size(shapes); ++i) {
-        Json level = object(std::to_string(i), vec(0, top + shapes[i].lift, rear));
+        const auto& [lift, depth, thickness] = shapes[i];
+        Json level = object(std::to_string(i), vec(0, top + lift, rear));
         level["active"] = i == 0;
-        level["scale"] = vec(car.width * (i == 0 ? 0.9f : 1.0f), shapes[i].thickness, shapes[i].depth);
-        level["components"] = Json::array({{{"type", "material"}, {"color", Json::array({0.08f, 0.08f, 0.09f})}}});
+        const float span = car.width * (i == 0 ? 0.9f : 1.0f);
+        level["children"].push_back(part("wing", nullptr, Json::array({meshShape("box", vec(span, thickness, depth)), material(0.08f, 0.08f, 0.09f, 0.7f)})));
+        if (lift > 0.1f)
+            for (const float side : {-0.3f, 0.3f})
+                level["children"].push_back(part(side < 0 ? "left strut" : "right strut", vec(side * span, -lift * 0.5f, 0),
+                                                 Json::array({meshShape("box", vec(0.06f, lift, 0.1f)), material(0.1f, 0.1f, 0.1f)})));
         levels["children"].push_back(level);
     }
     return levels;
@@ -126,15 +133,23 @@ Json carTemplate(const CarSpec& car) {
     });
 
     Json body = object("body", vec(0, 0.45f + car.height * 0.5f, 0));
-    body["components"] = Json::array({{{"type", "boxCollider"}, {"size", vec(car.width, car.height, car.length)}},
-                                      {{"type", "material"}, {"color", car.paint}}});
-    Json lights = object("brake lights", vec(0, 0, rear * (1 / 1.0f) + 0.02f));
-    lights["components"] = Json::array({{{"type", "material"}, {"color", Json::array({0.35f, 0.02f, 0.02f})}}});
-    body["children"] = Json::array({lights});
+    const Json bodySize = vec(car.width, car.height, car.length);
+    body["components"] = Json::array({{{"type", "boxCollider"}, {"size", bodySize}}, meshShape("box", bodySize),
+                                      {{"type", "material"}, {"color", car.paint}, {"smoothness", 0.8f}}});
+    // One lamp strip across the tail, standing a little proud of the body so it is seen from behind.
+    Json lights = part("brake lights", vec(0, car.height * 0.2f, rear),
+                       Json::array({meshShape("box", vec(car.width * 0.8f, 0.12f, 0.06f)), material(0.35f, 0.02f, 0.02f, 0.9f)}));
+    Json headLights = object("head lights", vec(0, car.height * 0.15f, -rear));
+    for (const float side : {-1.0f, 1.0f})
+        headLights["children"].push_back(part(side < 0 ? "left" : "right", vec(side * car.width * 0.32f, 0, 0),
+                                              Json::array({meshShape("box", vec(0.36f, 0.12f, 0.06f)),
+                                                           {{"type", "material"}, {"color", Json::array({0.9f, 0.9f, 0.85f})},
+                                                            {"emission", Json::array({1.2f, 1.1f, 0.9f})}}})));
+    body["children"] = Json::array({lights, headLights});
 
-    Json cabin = object("cabin", vec(0, 0.45f + car.height + 0.22f, -0.15f * car.length));
-    cabin["components"] = Json::array({{{"type", "boxCollider"}, {"size", vec(car.width * 0.82f, 0.45f, car.length * 0.45f)}},
-                                       {{"type", "material"}, {"color", Json::array({0.1f, 0.12f, 0.15f})}}});
+    const Json cabinSize = vec(car.width * 0.82f, 0.45f, car.length * 0.45f);
+    Json cabin = part("cabin", vec(0, 0.45f + car.height + 0.22f, -0.15f * car.length),
+                      Json::array({{{"type", "boxCollider"}, {"size", cabinSize}}, meshShape("box", cabinSize), material(0.1f, 0.12f, 0.15f, 0.95f)}));
 
     Json colliders = object("wheelColliders");
     Json meshes = object("wheelMeshes");
@@ -147,8 +162,12 @@ Json carTemplate(const CarSpec& car) {
             wheel["children"] = Json::array({mark});
         }
         colliders["children"].push_back(wheel);
-        Json visible = object(std::to_string(i), hubs[static_cast<std::size_t>(i)]);
-        visible["components"] = Json::array({{{"type", "material"}, {"color", Json::array({0.08f, 0.08f, 0.08f})}}});
+        // Tyre, rim and one spoke, so a turning wheel is seen to turn.
+        const float diameter = 2 * kWheelRadius;
+        Json visible = part(std::to_string(i), hubs[static_cast<std::size_t>(i)],
+                            Json::array({meshShape("cylinder", vec(0.24f, diameter, diameter)), material(0.08f, 0.08f, 0.08f, 0.2f)}));
+        visible["children"] = Json::array({part("rim", nullptr, Json::array({meshShape("cylinder", vec(0.25f, 0.42f, 0.42f)), material(0.72f, 0.72f, 0.76f, 0.85f)})),
+                                           part("spoke", nullptr, Json::array({meshShape("box", vec(0.26f, 0.4f, 0.07f)), material(0.3f, 0.3f, 0.32f)}))});
         meshes["children"].push_back(visible);
     }
 

@@ -20,6 +20,7 @@
 namespace redline::app {
 namespace {
 
+constexpr float kHeadlessFrameTime = 1.0f / 60;
 constexpr float kLongestWindowedFrame = 0.1f;  // s; a stall longer than this is not chased
 
 bool openStartScene(Engine& engine, const std::string& scene) {
@@ -44,7 +45,7 @@ int run(const Options& options) {
 
     std::unique_ptr<Window> window;
     if (!options.headless) {
-        window = Window::open("Redline");
+        window = Window::open("Redline", {.width = options.width, .height = options.height});
         if (!window) return 1;
         engine.input().addDevice(makeSdlInputDevice());
     }
@@ -58,11 +59,11 @@ int run(const Options& options) {
     while (!engine.application().quitRequested()) {
         if (options.frames && facts.frames >= *options.frames) break;
         if (options.seconds && engine.time().frameTime() >= *options.seconds - 1e-9) break;
-        float delta = options.frameTime;
+        float delta = options.frameTime.value_or(kHeadlessFrameTime);
         if (window) {
             if (!window->pumpEvents()) break;
             const auto now = std::chrono::steady_clock::now();
-            delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowedFrame);
+            if (!options.frameTime) delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowedFrame);
             last = now;
         }
         engine.runFrame(delta);

@@ -16,8 +16,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--content", options.contentDir, "content folder (default: the one the game was built with)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--report", options.report, "print what happened when the run ends")->check(CLI::IsMember({"json"}));
-    cli.add_option("--frame-time", options.frameTime, "seconds of game time per headless frame (default 1/60)")
+    cli.add_option("--frame-time", options.frameTime,
+                   "seconds of game time per frame (default 1/60 headless; windowed runs follow the clock)")
         ->check(CLI::Range(0.001, 0.25));
+    cli.add_option("--screenshot", options.screenshot, "save the last rendered frame as a PNG file");
+    cli.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--quality", options.quality, "graphics quality level (name or index)");
     cli.add_option("--seed", options.seed, "seed of the random numbers");
     try {
         cli.parse(argc, argv);

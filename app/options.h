@@ -16,7 +16,12 @@ struct Options {
     std::string dataDir;          // where the store lives; empty: the XDG data directory
     std::string contentDir;       // empty: the content folder the game was built with
     std::string report;           // "json" or empty
-    float frameTime = 1.0f / 60;  // s of game time per headless frame
+    // s of game time per frame: 1/60 when headless; a windowed run follows the clock unless given.
+    std::optional<float> frameTime;
+    std::string screenshot;       // PNG file of the last rendered frame
+    int width = 1280;             // window size in pixels
+    int height = 720;
+    std::string quality;          // graphics quality level by name or index; empty: the default
     std::uint64_t seed = 0x5eed;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,9 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
 //  4. systems' frame end (render, sound), one piece of a background load, destroyed objects are
 //     removed, and a loaded scene replaces the current one.
 void Engine::runFrame(float deltaTime) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    Clock::duration physics{};
     time_.beginFrame(deltaTime);
     input_->beginFrame(time_.frameTime(), deltaTime);
 
@@ -78,7 +82,9 @@ void Engine::runFrame(float deltaTime) {
         time_.beginPhysicsStep();
         running->startPending();
         running->callPhysicsStep();
+        const auto physicsStart = Clock::now();
         for (auto& system : systems_) system->physicsStep(*running, time_.physicsStep());
+        physics += Clock::now() - physicsStart;
         time_.endPhysicsStep();
         accumulator_ -= step;
         ++steps;
@@ -96,6 +102,7 @@ void Engine::runFrame(float deltaTime) {
     scenes_.advanceBackgroundLoad();
     if (running) running->sweepDestroyed();
     scenes_.switchIfReady();
+    timings_ = {std::chrono::duration<double>(Clock::now() - frameStart).count(), std::chrono::duration<double>(physics).count()};
 }
 
 }  // namespace redline

@@ -41,6 +41,13 @@ public:
     virtual void frameEnd(Scene& /*scene*/) {}
 };
 
+// Wall-clock seconds of the last frame: all of it, and the part spent in the systems' physics steps
+// (the physics world and the wheels), for benchmarks and frame-time readouts.
+struct FrameTimings {
+    double frameSeconds = 0;
+    double physicsSeconds = 0;
+};
+
 class Engine {
 public:
     explicit Engine(EngineSettings settings);
@@ -70,6 +77,7 @@ public:
 
     // One frame of `deltaTime` seconds of game time, in the order documented in engine.cpp.
     void runFrame(float deltaTime);
+    const FrameTimings& lastFrameTimings() const { return timings_; }
 
 private:
     EngineSettings settings_;
@@ -83,7 +91,8 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     Random random_;
     Application application_;
-    double accumulator_ = 0;  // s of game time not yet simulated by physics steps
+    double accumulator_ = 0;
+    FrameTimings timings_;  // s of game time not yet simulated by physics steps
 };
 
 }  // namespace redline

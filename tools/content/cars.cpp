@@ -39,7 +39,7 @@ float opponentThrottle(const CarSpec& car) {
 const std::vector<CarSpec>& carLineUp() {
     static const std::vector<CarSpec> cars = {
         {"hatchback", "Hatchback", "frontWheelDrive", 0, 1100, 7000, 3000, {3.5f, 2.3f, 1.7f, 1.35f, 1.1f}, 380, 5000,
-         {0.85f, 0.12f, 0.1f}, 3.9f, 1.7f, 0.7f, "esc"},
+         {0.1f, 0.55f, 0.5f}, 3.9f, 1.7f, 0.7f, "esc"},
         {"roadster", "Roadster", "rearWheelDrive", 150000, 1050, 7500, 3200, {3.3f, 2.2f, 1.6f, 1.25f, 1.0f}, 430, 5500,
          {0.95f, 0.75f, 0.1f}, 4.0f, 1.75f, 0.6f, "ensc"},
         {"rally", "Rally", "allWheelDrive", 300000, 1250, 7200, 3000, {3.6f, 2.5f, 1.8f, 1.4f, 1.1f}, 470, 4800,

@@ -166,6 +166,49 @@ void ParticleEmitter::onAttach() {
 // A hidden object may be moved anywhere; its next particles must not be strewn along the way.
 void ParticleEmitter::onActiveChanged(bool) { lastPosition_.reset(); }
 
+float Trail::age01(const TrailPoint& point) const {
+    if (!(time > 0)) return 1;
+    return std::clamp(static_cast<float>((clock_ - point.laidAt) / static_cast<double>(time)), 0.0f, 1.0f);
+}
+
+void Trail::advance(float seconds) {
+    if (!(seconds > 0)) return;
+    clock_ += static_cast<double>(seconds);
+    if (emitting)
+        lay(worldPosition(*this));
+    else
+        stripOpen_ = false;
+
+    const double life = time > 0 ? static_cast<double>(time) : 0;
+    while (!strips_.empty() && clock_ - strips_.front().front().laidAt >= life - 1e-9) retireOldest();
+}
+
+void Trail::lay(Vec3 position) {
+    if (!stripOpen_ || strips_.empty()) strips_.emplace_back();
+    stripOpen_ = true;
+    TrailStrip& strip = strips_.back();
+    const TrailPoint point{position, clock_};
+    const std::size_t n = strip.size();
+    // The newest point slides along with the object until it is a spacing past the one before;
+    // there it stays, and the next point becomes the new head.
+    if (n >= 2 && distance(strip[n - 2].position, strip[n - 1].position) < kPointSpacing) {
+        strip.back() = point;
+        return;
+    }
+    strip.push_back(point);
+    ++pointCount_;
+    if (pointCount_ > kMaxPoints) retireOldest();
+}
+
+void Trail::retireOldest() {
+    strips_.front().pop_front();
+    --pointCount_;
+    if (strips_.front().empty()) strips_.pop_front();
+}
+
+// Shown again, perhaps somewhere else: the next point starts a strip of its own.
+void Trail::onActiveChanged(bool) { stripOpen_ = false; }
+
 void Trail::describe(Describe<Trail>& d) {
     d.field("emitting", &Trail::emitting)
         .field("time", &Trail::time)

@@ -100,14 +100,49 @@ private:
     std::deque<LiveParticle> live_;     // oldest first
 };
 
-// A ribbon left behind a moving point while `emitting` is on (skid marks).
+// A point of a trail's ribbon.
+struct TrailPoint {
+    Vec3 position;  // world, m
+    double laidAt;  // s on the trail's clock
+};
+// Points laid without a break, oldest first.
+using TrailStrip = std::deque<TrailPoint>;
+
+// A ribbon left behind a moving point while `emitting` is on (skid marks). Each step while
+// emitting lays the object's world position; points retire once `time` old. Switching emission
+// off ends the strip, so the next emission starts a new one instead of bridging the gap.
 class Trail : public Component {
 public:
     bool emitting = false;
     float time = 3;        // s a trail segment stays visible
     float width = 0.25f;   // m
     Color color{0.05f, 0.05f, 0.05f, 0.8f};
+
+    // Strips oldest first; the last one is still growing while emitting.
+    const std::deque<TrailStrip>& strips() const { return strips_; }
+    std::size_t pointCount() const { return pointCount_; }
+    // 0 for a point laid just now .. 1 for one about to retire.
+    float age01(const TrailPoint& point) const;
+    // The presentation clock's step each frame: lays and retires points over `seconds`.
+    void advance(float seconds);
+    // Points closer than this to the one before are not kept, but the newest one always is: it
+    // slides along with the object until it is this far from the point before it.
+    static constexpr float kPointSpacing = 0.1f;  // m
+    // A long drift drops its oldest points rather than growing without bound.
+    static constexpr std::size_t kMaxPoints = 4096;
     static void describe(Describe<Trail>& d);
+
+protected:
+    void onActiveChanged(bool activeInHierarchy) override;
+
+private:
+    void lay(Vec3 position);
+    void retireOldest();
+
+    double clock_ = 0;        // s this trail has been advanced
+    bool stripOpen_ = false;  // the last step laid a point and the next one continues its strip
+    std::size_t pointCount_ = 0;
+    std::deque<TrailStrip> strips_;
 };
 
 void registerRenderComponents(ComponentRegistry& registry);

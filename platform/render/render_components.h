@@ -1,8 +1,10 @@
 #pragma once
 // What the renderer draws, as plain state the game sets: materials with named colour properties,
 // particle emitters and trails. A headless run keeps the same state and draws nothing.
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,24 @@ private:
     std::map<std::string, Color, std::less<>> extra_;
 };
 
+// Which way an emitter sends its particles, in the frame of its object.
+enum class EmitDirection {
+    Up,        // smoke and dust rise
+    Backward,  // along -forward: out of an exhaust
+};
+
+// One live particle as the renderer draws it.
+struct Particle {
+    Vec3 position;  // world, m
+    float age01;    // 0 just born .. 1 at the end of its lifetime
+    float size;     // m across; grows to twice startSize over the lifetime
+    Color color;    // startColor, its alpha fading to 0 at the end of the lifetime
+};
+
 // Emits billboard particles. Playing an emitter plays the emitters below it in the hierarchy;
 // stopping one (with those below it) only ends emission: live particles finish their lifetime.
+// Particles live in world space: each leaves from where its object was at its birth and keeps its
+// own velocity, so a moving car leaves a stream behind it.
 class ParticleEmitter : public Component {
 public:
     bool playOnAwake = false;
@@ -41,37 +59,90 @@ public:
     float startSpeed = 1;     // m/s
     float startSize = 0.5f;   // m
     Color startColor{1, 1, 1, 1};
+    EmitDirection direction = EmitDirection::Up;
 
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
-    // Particles alive now: advanced by the particle system (or a headless clock) each frame.
-    int liveParticles() const { return static_cast<int>(births_.size()); }
-    // The renderer's and headless clock's step: emission and ageing over `seconds`. Particles are
+    // Particles alive now.
+    int liveParticles() const { return static_cast<int>(live_.size()); }
+    // Calls visit(const Particle&) for every live particle, oldest first.
+    template <typename Visit>
+    void forEachParticle(Visit visit) const {
+        for (const LiveParticle& live : live_) visit(particle(live));
+    }
+    // The presentation clock's step each frame: emission and ageing over `seconds`. Particles are
     // born evenly spread at rateOverTime and retire once `lifetime` old; at most kMaxParticles live.
+    // A particle born part-way through the step leaves from the same part of the way between the
+    // object's positions at the two ends of the step.
     void advance(float seconds);
     static constexpr std::size_t kMaxParticles = 10000;
     static void describe(Describe<ParticleEmitter>& d);
 
 protected:
     void onAttach() override;
+    void onActiveChanged(bool activeInHierarchy) override;
 
 private:
+    struct LiveParticle {
+        double birth;   // s on this emitter's clock
+        Vec3 origin;    // world, m
+        Vec3 velocity;  // world, m/s
+    };
     void setPlaying(bool playing);
+    Particle particle(const LiveParticle& live) const;
+
     bool playing_ = false;
-    double clock_ = 0;           // s this emitter has been advanced
-    double pending_ = 0;         // fractional particles carried between steps
-    std::deque<double> births_;  // clock times of the live particles, oldest first
+    double clock_ = 0;                  // s this emitter has been advanced
+    double pending_ = 0;                // fractional particles carried between steps
+    std::uint64_t emitted_ = 0;         // particles born so far; seeds each one's spread
+    std::optional<Vec3> lastPosition_;  // the object's world position at the end of the last step
+    std::deque<LiveParticle> live_;     // oldest first
 };
 
-// A ribbon left behind a moving point while `emitting` is on (skid marks).
+// A point of a trail's ribbon.
+struct TrailPoint {
+    Vec3 position;  // world, m
+    double laidAt;  // s on the trail's clock
+};
+// Points laid without a break, oldest first.
+using TrailStrip = std::deque<TrailPoint>;
+
+// A ribbon left behind a moving point while `emitting` is on (skid marks). Each step while
+// emitting lays the object's world position; points retire once `time` old. Switching emission
+// off ends the strip, so the next emission starts a new one instead of bridging the gap.
 class Trail : public Component {
 public:
     bool emitting = false;
     float time = 3;        // s a trail segment stays visible
     float width = 0.25f;   // m
     Color color{0.05f, 0.05f, 0.05f, 0.8f};
+
+    // Strips oldest first; the last one is still growing while emitting.
+    const std::deque<TrailStrip>& strips() const { return strips_; }
+    std::size_t pointCount() const { return pointCount_; }
+    // 0 for a point laid just now .. 1 for one about to retire.
+    float age01(const TrailPoint& point) const;
+    // The presentation clock's step each frame: lays and retires points over `seconds`.
+    void advance(float seconds);
+    // Points closer than this to the one before are not kept, but the newest one always is: it
+    // slides along with the object until it is this far from the point before it.
+    static constexpr float kPointSpacing = 0.1f;  // m
+    // A long drift drops its oldest points rather than growing without bound.
+    static constexpr std::size_t kMaxPoints = 4096;
     static void describe(Describe<Trail>& d);
+
+protected:
+    void onActiveChanged(bool activeInHierarchy) override;
+
+private:
+    void lay(Vec3 position);
+    void retireOldest();
+
+    double clock_ = 0;        // s this trail has been advanced
+    bool stripOpen_ = false;  // the last step laid a point and the next one continues its strip
+    std::size_t pointCount_ = 0;
+    std::deque<TrailStrip> strips_;
 };
 
 void registerRenderComponents(ComponentRegistry& registry);

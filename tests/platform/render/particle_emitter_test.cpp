@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/render/render_components.h"
 #include "platform/scene/scene.h"
@@ -68,6 +71,123 @@ TEST(ParticleEmitter, StoppingEndsEmissionAndLiveParticlesFinishTheirLifetime) {
     emitter.play();
     advanceFor(emitter, 0.5, 1.0f / 60);
     EXPECT_EQ(emitter.liveParticles(), 2);
+}
+
+std::vector<Particle> particlesOf(const ParticleEmitter& emitter) {
+    std::vector<Particle> particles;
+    emitter.forEachParticle([&](const Particle& particle) { particles.push_back(particle); });
+    return particles;
+}
+
+TEST(ParticleEmitter, ParticlesRiseAtStartSpeedGrowFadeAndRetire) {
+    const auto made = [] {
+        ParticleEmitter emitter;
+        emitter.rateOverTime = 10;
+        emitter.lifetime = 2;
+        emitter.startSpeed = 3;
+        emitter.startSize = 0.4f;
+        emitter.startColor = {0.5f, 0.5f, 0.5f, 0.8f};
+        emitter.play();
+        emitter.advance(1);  // births at 0.1 s .. 1 s, so ages 0.9 s .. 0
+        return emitter;
+    };
+    ParticleEmitter emitter = made();
+    const std::vector<Particle> particles = particlesOf(emitter);
+    ASSERT_EQ(particles.size(), 10u);
+    float leastDrift = 1, mostDrift = -1;  // sideways m/s along x
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const Particle& p = particles[i];
+        const float age = 0.9f - 0.1f * static_cast<float>(i);
+        EXPECT_NEAR(p.position.y, 3 * age, 1e-4f) << i;
+        // A small sideways drift, never more than a few degrees off straight up.
+        EXPECT_LE(std::hypot(p.position.x, p.position.z), 0.15f * std::sqrt(2.0f) * 3 * age + 1e-5f) << i;
+        if (age > 0.05f) {
+            leastDrift = std::min(leastDrift, p.position.x / age);
+            mostDrift = std::max(mostDrift, p.position.x / age);
+        }
+        EXPECT_NEAR(p.age01, age / 2, 1e-5f) << i;
+        EXPECT_NEAR(p.size, 0.4f * (1 + age / 2), 1e-5f) << i;
+        EXPECT_NEAR(p.color.a, 0.8f * (1 - age / 2), 1e-5f) << i;
+        EXPECT_FLOAT_EQ(p.color.r, 0.5f) << i;
+    }
+    EXPECT_GT(mostDrift - leastDrift, 0.1f) << "every particle drifts the same way";
+
+    // The drift comes from the particle's index alone: a second emitter repeats the first exactly.
+    const std::vector<Particle> again = particlesOf(made());
+    for (std::size_t i = 0; i < particles.size(); ++i) EXPECT_EQ(again[i].position, particles[i].position) << i;
+
+    emitter.stop();
+    emitter.advance(1.05f);
+    EXPECT_EQ(emitter.liveParticles(), 10);
+    emitter.advance(1);
+    EXPECT_EQ(emitter.liveParticles(), 0);
+}
+
+TEST(ParticleEmitter, ParticlesLeaveAlongTheObjectsOwnAxes) {
+    const struct {
+        Vec3 euler;
+        EmitDirection direction;
+        Vec3 expected;
+        const char* what;
+    } cases[] = {
+        {{0, 0, 0}, EmitDirection::Up, Vec3::up(), "upright: smoke rises"},
+        {{0, 90, 0}, EmitDirection::Up, Vec3::up(), "turning does not tip it"},
+        {{0, 0, 180}, EmitDirection::Up, -Vec3::up(), "upside down, it falls"},
+        {{0, 0, 0}, EmitDirection::Backward, -Vec3::forward(), "an exhaust blows out behind"},
+        {{0, 90, 0}, EmitDirection::Backward, -Vec3::right(), "behind a car facing +x"},
+    };
+    TestWorld world;
+    for (const auto& c : cases) {
+        SceneObject& object = world.scene().createObject("Emitter");
+        object.transform().setLocalEulerAngles(c.euler);
+        auto& emitter = object.addComponent<ParticleEmitter>();
+        emitter.rateOverTime = 20;
+        emitter.lifetime = 5;
+        emitter.startSpeed = 2;
+        emitter.direction = c.direction;
+        emitter.play();
+        emitter.advance(1);
+        emitter.forEachParticle([&](const Particle& p) {
+            const float age = p.age01 * 5;
+            EXPECT_NEAR(dot(p.position, c.expected), 2 * age, 1e-4f) << c.what;
+        });
+        EXPECT_EQ(emitter.liveParticles(), 20) << c.what;
+    }
+}
+
+TEST(ParticleEmitter, AMovingEmitterLeavesAnEvenStreamAlongItsPath) {
+    TestWorld world;
+    SceneObject& car = world.scene().createObject("Car");
+    auto& exhaust = car.addComponent<ParticleEmitter>();
+    exhaust.rateOverTime = 600;  // ten a frame at 60 frames/s
+    exhaust.lifetime = 10;
+    exhaust.startSpeed = 0;  // where each particle was born is where it stays
+    exhaust.advance(1.0f / 60);
+    exhaust.play();
+    const auto expectEvenStream = [&](float spacing, const char* what) {
+        const std::vector<Particle> particles = particlesOf(exhaust);
+        ASSERT_GE(particles.size(), 2u) << what;
+        for (std::size_t i = 1; i < particles.size(); ++i)
+            ASSERT_NEAR(particles[i].position.z - particles[i - 1].position.z, spacing, 1e-3f) << what << ": particle " << i;
+        EXPECT_NEAR(particles.back().position.z, car.transform().position().z, 1e-3f) << what;
+    };
+
+    for (int frame = 1; frame <= 30; ++frame) {
+        car.transform().setPosition({0, 0, 30.0f * static_cast<float>(frame) / 60});
+        exhaust.advance(1.0f / 60);
+    }
+    expectEvenStream(30.0f / 600, "30 m/s: one particle every 5 cm, not ten at each frame's position");
+
+    // Hidden and moved far away, it starts afresh where it is shown, not along the way there.
+    exhaust.stop();
+    exhaust.advance(11);
+    car.setActive(false);
+    car.transform().setPosition({0, 0, 500});
+    car.setActive(true);
+    exhaust.play();
+    exhaust.advance(0.5f);
+    EXPECT_EQ(exhaust.liveParticles(), 300);
+    expectEvenStream(0, "a standing emitter after a jump");
 }
 
 // A car's effects as a scene file: smoke with a child puff and a grandchild beside a plain object,

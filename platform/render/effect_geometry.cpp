@@ -1,0 +1,86 @@
+#include "platform/render/effect_geometry.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace redline {
+namespace {
+
+constexpr float kRibbonLift = 0.02f;  // m above the points, so the ribbon never fights the road
+// Points closer than this to the last one drawn would only make slivers.
+constexpr float kMergeDistance = 0.01f;  // m
+
+Color withAlpha(Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+// The horizontal unit vector to the right of travel from `from` to `to`; none when they lie one
+// above the other.
+std::optional<Vec3> rightOfTravel(Vec3 from, Vec3 to) {
+    const Vec3 along{to.x - from.x, 0, to.z - from.z};
+    const Vec3 right = cross(Vec3::up(), along).normalized();
+    if (right == Vec3::zero()) return std::nullopt;
+    return right;
+}
+
+void appendStrip(Mesh& into, const Trail& trail, const TrailStrip& strip) {
+    std::vector<const TrailPoint*> points;
+    for (const TrailPoint& point : strip)
+        if (points.empty() || distance(points.back()->position, point.position) >= kMergeDistance)
+            points.push_back(&point);
+    if (points.size() < 2) return;
+
+    // Each point's across direction follows the travel through it, from its neighbours; where that
+    // is undefined (a climb straight up), the direction of the nearest point before it serves.
+    const std::size_t n = points.size();
+    std::vector<std::optional<Vec3>> across(n);
+    for (std::size_t i = 0; i < n; ++i)
+        across[i] = rightOfTravel(points[i == 0 ? 0 : i - 1]->position, points[i + 1 == n ? i : i + 1]->position);
+    const auto firstKnown = std::find_if(across.begin(), across.end(), [](const auto& a) { return a.has_value(); });
+    if (firstKnown == across.end()) return;
+    Vec3 right = **firstKnown;
+
+    const float halfWidth = trail.width / 2;
+    const Vec3 lift = Vec3::up() * kRibbonLift;
+    std::uint32_t previousLeft = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        right = across[i].value_or(right);
+        const Vec3 centre = points[i]->position + lift;
+        const Color color = withAlpha(trail.color, trail.color.a * (1 - trail.age01(*points[i])));
+        const std::uint32_t left = into.addVertex(centre - right * halfWidth, Vec3::up(), color);
+        into.addVertex(centre + right * halfWidth, Vec3::up(), color);
+        if (i > 0) {
+            // Counter-clockwise seen from above: back left, back right, front right, front left.
+            into.addTriangle(previousLeft, previousLeft + 1, left + 1);
+            into.addTriangle(previousLeft, left + 1, left);
+        }
+        previousLeft = left;
+    }
+}
+
+}  // namespace
+
+void appendParticleBillboards(Mesh& into, const ParticleEmitter& emitter, Vec3 cameraRight, Vec3 cameraUp) {
+    // The camera looks along cross(right, up) in this frame; the quads face back at it.
+    const Vec3 towardsCamera = cross(cameraUp, cameraRight).normalized();
+    emitter.forEachParticle([&](const Particle& particle) {
+        const Vec3 right = cameraRight * (particle.size / 2);
+        const Vec3 up = cameraUp * (particle.size / 2);
+        const Vec3 centre = particle.position;
+        // Counter-clockwise as the camera sees it: bottom left, bottom right, top right, top left.
+        const std::uint32_t first = into.addVertex(centre - right - up, towardsCamera, particle.color);
+        into.addVertex(centre + right - up, towardsCamera, particle.color);
+        into.addVertex(centre + right + up, towardsCamera, particle.color);
+        into.addVertex(centre - right + up, towardsCamera, particle.color);
+        into.addTriangle(first, first + 1, first + 2);
+        into.addTriangle(first, first + 2, first + 3);
+    });
+}
+
+void appendTrailRibbon(Mesh& into, const Trail& trail) {
+    for (const TrailStrip& strip : trail.strips()) appendStrip(into, trail, strip);
+}
+
+}  // namespace redline

@@ -1,0 +1,18 @@
+#pragma once
+// The triangles the renderer draws particles and trails with, built afresh each frame from their
+// state. Both follow the mesh winding rule, so their fronts face the camera and the sky.
+#include "platform/geometry/mesh.h"
+#include "platform/render/render_components.h"
+
+namespace redline {
+
+// Camera-facing quads for the emitter's live particles; vertex colours carry the fading alpha.
+// `cameraRight` and `cameraUp` are the camera's unit axes in the world.
+void appendParticleBillboards(Mesh& into, const ParticleEmitter& emitter, Vec3 cameraRight, Vec3 cameraUp);
+
+// The trail's strips as flat ribbons of `width` lying on the ground plane under the points (facing
+// world up, lifted 2 cm to avoid z-fighting), alpha fading towards the oldest point. A strip
+// whose points have not yet moved apart draws nothing.
+void appendTrailRibbon(Mesh& into, const Trail& trail);
+
+}  // namespace redline

@@ -178,6 +178,11 @@ Json carTemplate(const CarSpec& car) {
     Json nitro = object("nitro");
     nitro["children"] = Json::array({emitter("left", vec(-0.3f, 0.5f, rear - 0.1f), 120, 0.25f, 0.35f, Json::array({0.3f, 0.55f, 1.0f, 0.9f})),
                                      emitter("right", vec(0.3f, 0.5f, rear - 0.1f), 120, 0.25f, 0.35f, Json::array({0.3f, 0.55f, 1.0f, 0.9f}))});
+    // Flames blow out behind the car rather than rising from the exhausts.
+    for (auto& flame : nitro["children"]) {
+        flame["components"][0]["direction"] = "backward";
+        flame["components"][0]["startSpeed"] = 6.0f;
+    }
     Json skid = object("skid sound", vec(0, 0.3f, 0));
     skid["components"] = Json::array({{{"type", "soundSource"}, {"clip", "skid"}, {"loop", true}, {"volume", 0.7f}}});
 

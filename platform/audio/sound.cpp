@@ -10,16 +10,19 @@ namespace redline {
 void SoundSource::play() {
     playing_ = true;
     time_ = 0;
+    ++playbackChanges_;
 }
 
 void SoundSource::stop() {
     playing_ = false;
     time_ = 0;
+    ++playbackChanges_;
 }
 
 void SoundSource::setTime(float seconds) {
     const float length = clip ? clip->length() : 0;
     time_ = std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0f, length);
+    ++playbackChanges_;
 }
 
 void SoundSource::advance(float seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound clips and positional sound sources, as plain state the sound device plays from. A headless
 // run keeps the same state (playback time advances) and plays nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }  // s into the clip
     void setTime(float seconds);
+    // Counts play, stop and setTime (and the stop at a clip's end), so a device can tell a seek or a
+    // restart from playback simply moving on.
+    std::uint32_t playbackChanges() const { return playbackChanges_; }
     // The device's (or headless clock's) step: playback moves on by `seconds` × pitch.
     void advance(float seconds);
     static void describe(Describe<SoundSource>& d);
@@ -58,6 +62,7 @@ protected:
 private:
     bool playing_ = false;
     float time_ = 0;
+    std::uint32_t playbackChanges_ = 0;
 };
 
 void registerAudioComponents(ComponentRegistry& registry);

@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/report.h"
+#include "platform/audio/sound_device.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -48,6 +49,7 @@ int run(const Options& options) {
         window = Window::open("Redline", {.width = options.width, .height = options.height});
         if (!window) return 1;
         engine.input().addDevice(makeSdlInputDevice());
+        engine.addSystem(openSoundDevice());
     }
 
     if (!openStartScene(engine, options.scene)) return 2;

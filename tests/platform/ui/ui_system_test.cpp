@@ -72,5 +72,58 @@ TEST_F(ScriptedClicks, AWrongPathOrARefusingButtonIsOneWarningNamingThePath) {
     EXPECT_TRUE(clickTimes.empty());
 }
 
+// Two canvases over the middle of a 1920×1080 screen: a small button on the higher one, a wide
+// button on the lower one.
+class PointerPresses : public ::testing::Test {
+protected:
+    PointerPresses() {
+        registerUiComponents(world.components());
+        ui = &static_cast<UiSystem&>(world.engine().addSystem(std::make_unique<UiSystem>(world.engine())));
+        SceneObject& dialog = scene.createObject("Dialog");
+        dialog.addComponent<Canvas>().sortOrder = 1;
+        button(dialog, "Confirm", {200, 100});
+        SceneObject& hud = scene.createObject("Hud");
+        hud.addComponent<Canvas>();
+        button(hud, "Pause", {800, 400});
+    }
+    Button& button(SceneObject& canvas, const std::string& name, Vec2 size) {
+        Button& added = scene.createObject(name, &canvas).addComponent<Button>();
+        added.size = size;
+        added.onClick.add([this, name] {
+            clicked.push_back(name);
+            clickTimes.push_back(world.engine().time().frameTime());
+        });
+        return added;
+    }
+    void press(Vec2 point) { ui->pointerPressed(point, {1920, 1080}); }
+
+    TestWorld world;
+    Scene& scene = world.scene();
+    UiSystem* ui = nullptr;
+    std::vector<std::string> clicked;
+    std::vector<double> clickTimes;
+};
+
+TEST_F(PointerPresses, EachPressClicksTheTopmostButtonOnceInTheNextFrame) {
+    press({960, 540});  // on both buttons: only the higher canvas's
+    press({700, 540});  // beside the small one: the lower canvas's
+    press({10, 10});    // on nothing
+    EXPECT_TRUE(clicked.empty()) << "not before the next frame";
+    world.frame();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Confirm", "Pause"}));
+    EXPECT_EQ(clickTimes, (std::vector<double>(2, world.engine().time().frameTime())));
+    world.frame();
+    EXPECT_EQ(clicked.size(), 2u) << "a press clicks once";
+}
+
+TEST_F(PointerPresses, APressMadeDuringAClickWaitsForTheFrameAfter) {
+    scene.find("Confirm")->getComponent<Button>()->onClick.add([this] { press({700, 540}); });
+    press({960, 540});
+    world.frame();
+    EXPECT_EQ(clicked, std::vector<std::string>{"Confirm"});
+    world.frame();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Confirm", "Pause"}));
+}
+
 }  // namespace
 }  // namespace redline::testing

@@ -1,0 +1,184 @@
+#include "platform/ui/ui_renderer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/draw_order.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_font.h"
+#include "platform/ui/widgets.h"
+
+namespace redline {
+namespace {
+
+constexpr float kButtonRounding = 8;       // reference pixels at each corner
+constexpr float kDimmedBrightness = 0.5f;  // of a button's colour while it refuses clicks
+
+// Makes the renderer's library context current for a scope, so other users of the library keep theirs.
+class ContextScope {
+public:
+    explicit ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    ~ContextScope() { ImGui::SetCurrentContext(previous_); }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    ImGuiContext* previous_;
+};
+
+ImU32 packed(Color color) {
+    const auto channel = [](float value, int shift) {
+        const float clamped = value > 0 ? std::min(value, 1.0f) : 0;  // NaN reads as 0
+        return static_cast<ImU32>(std::lround(clamped * 255)) << shift;
+    };
+    return channel(color.r, IM_COL32_R_SHIFT) | channel(color.g, IM_COL32_G_SHIFT) |
+           channel(color.b, IM_COL32_B_SHIFT) | channel(color.a, IM_COL32_A_SHIFT);
+}
+
+// A layout rectangle in the library's frame: origin at the top-left, y down.
+struct Box {
+    ImVec2 min, max;
+};
+
+Box boxOf(const Rect& rect, float screenHeight) {
+    return {{rect.x, screenHeight - (rect.y + rect.height)}, {rect.x + rect.width, screenHeight - rect.y}};
+}
+
+void drawText(ImDrawList& list, const InterfaceFont& font, const TextLabel& label, const Box& box, float scale) {
+    const float size = label.fontSize * scale;
+    if (!(size > 0) || label.text.empty()) return;
+    const std::string_view text = label.text;
+    const ImFont& bake = font.forSize(size);
+    const auto lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
+    float top = (box.min.y + box.max.y - size * lines) / 2;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const char* begin = text.data() + start;
+        const char* finish = text.data() + end;
+        const float width = bake.CalcTextSizeA(size, FLT_MAX, 0, begin, finish).x;
+        float left = box.min.x;
+        if (label.alignment == TextAlignment::Center) left = (box.min.x + box.max.x - width) / 2;
+        if (label.alignment == TextAlignment::Right) left = box.max.x - width;
+        list.AddText(&bake, size, {left, top}, packed(label.color), begin, finish);
+        top += size;
+        start = end + 1;
+    }
+}
+
+// A rectangle with an anti-aliased edge half a pixel either side of it: exact on whole pixels, smooth
+// where scaled or turned.
+void fill(ImDrawList& list, ImVec2 min, ImVec2 max, Color color, float rounding = 0) {
+    list.PathRect(min, max, rounding);
+    list.PathFillConvex(packed(color));
+}
+
+// Turns what the widget just drew about its pivot by its rotation about z, counter-clockwise on
+// screen as in the world frame.
+void turnAboutPivot(ImDrawList& list, int firstVertex, const UiElement& widget, const Box& box) {
+    const Vec3 right = widget.transform().right();
+    const float angle = std::atan2(right.y, right.x);
+    if (!(std::abs(angle) >= 1e-4f)) return;
+    const ImVec2 pivot{box.min.x + widget.pivot.x * (box.max.x - box.min.x),
+                       box.max.y - widget.pivot.y * (box.max.y - box.min.y)};
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        const float dx = p.x - pivot.x;
+        const float dy = p.y - pivot.y;
+        // y grows downwards here, so the turn's sine changes sign.
+        p = {pivot.x + c * dx + s * dy, pivot.y - s * dx + c * dy};
+    }
+}
+
+void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& widget, Vec2 screen, float scale) {
+    const Box box = boxOf(layoutRect(widget, screen), screen.y);
+    const int firstVertex = list.VtxBuffer.Size;
+    if (const auto* panel = dynamic_cast<const Panel*>(&widget)) {
+        fill(list, box.min, box.max, panel->color);
+    } else if (const auto* label = dynamic_cast<const TextLabel*>(&widget)) {
+        drawText(list, font, *label, box, scale);
+    } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
+        fill(list, box.min, box.max, slider->backgroundColor);
+        const float filledRight = box.min.x + (box.max.x - box.min.x) * slider->fraction();
+        if (slider->fraction() > 0) fill(list, box.min, {filledRight, box.max.y}, slider->fillColor);
+    } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
+        Color color = button->color;
+        if (!button->interactable) color = {color.r * kDimmedBrightness, color.g * kDimmedBrightness,
+                                            color.b * kDimmedBrightness, color.a};
+        fill(list, box.min, box.max, color, kButtonRounding * scale);
+    }
+    turnAboutPivot(list, firstVertex, widget, box);
+}
+
+}  // namespace
+
+struct UiRenderer::State {
+    ImGuiContext* context = nullptr;
+    InterfaceFont font;
+    bool backendReady = false;
+
+    State() {
+        // Creating a context makes it current when none is; this one is only current while in use.
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(previous);
+    }
+    ~State() {
+        ContextScope scope(context);
+        if (backendReady) ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(context);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+};
+
+UiRenderer::UiRenderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+UiRenderer::~UiRenderer() = default;
+
+std::unique_ptr<UiRenderer> UiRenderer::create(const UiRendererOptions& options) {
+    auto state = std::make_unique<State>();
+    ContextScope scope(state->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no window positions to remember between runs
+    io.LogFilename = nullptr;
+    state->font = InterfaceFont::bake(*io.Fonts, options.fontFile);
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        Log::error("interface: no OpenGL functions to draw with");
+        return nullptr;
+    }
+    state->backendReady = true;
+    return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(state)));
+}
+
+void UiRenderer::draw(const Scene& scene, Vec2 drawableSize) {
+    if (!(drawableSize.x >= 1) || !(drawableSize.y >= 1)) return;
+    ContextScope scope(state_->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {drawableSize.x, drawableSize.y};
+    io.DeltaTime = 1.0f / 60;  // nothing here animates, but the library wants a positive step
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (const Canvas* canvas : canvasesInDrawOrder(scene)) {
+        const float scale = canvasScale(*canvas, drawableSize);
+        for (const UiElement* widget : widgetsInDrawOrder(*canvas))
+            drawWidget(list, state_->font, *widget, drawableSize, scale);
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace redline

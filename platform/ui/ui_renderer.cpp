@@ -21,6 +21,9 @@ namespace {
 
 constexpr float kButtonRounding = 8;       // reference pixels at each corner
 constexpr float kDimmedBrightness = 0.5f;  // of a button's colour while it refuses clicks
+constexpr float kFocusRingGap = 6;         // reference pixels between a focused button and its outline
+constexpr float kFocusRingWidth = 4;       // reference pixels
+constexpr Color kFocusRingColor{1, 0.75f, 0.2f, 1};
 
 // Makes the renderer's library context current for a scope, so other users of the library keep theirs.
 class ContextScope {
@@ -102,7 +105,8 @@ void turnAboutPivot(ImDrawList& list, int firstVertex, const UiElement& widget, 
     }
 }
 
-void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& widget, Vec2 screen, float scale) {
+void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& widget, Vec2 screen, float scale,
+                const Button* focused) {
     const Box box = boxOf(layoutRect(widget, screen), screen.y);
     const int firstVertex = list.VtxBuffer.Size;
     if (const auto* panel = dynamic_cast<const Panel*>(&widget)) {
@@ -118,6 +122,11 @@ void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& wi
         if (!button->interactable) color = {color.r * kDimmedBrightness, color.g * kDimmedBrightness,
                                             color.b * kDimmedBrightness, color.a};
         fill(list, box.min, box.max, color, kButtonRounding * scale);
+        if (button == focused) {
+            const float gap = kFocusRingGap * scale;
+            list.AddRect({box.min.x - gap, box.min.y - gap}, {box.max.x + gap, box.max.y + gap}, packed(kFocusRingColor),
+                         (kButtonRounding + kFocusRingGap) * scale, 0, kFocusRingWidth * scale);
+        }
     }
     turnAboutPivot(list, firstVertex, widget, box);
 }
@@ -163,7 +172,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const UiRendererOptions& options)
     return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(state)));
 }
 
-void UiRenderer::draw(const Scene& scene, Vec2 drawableSize) {
+void UiRenderer::draw(const Scene& scene, Vec2 drawableSize, const Button* focused) {
     if (!(drawableSize.x >= 1) || !(drawableSize.y >= 1)) return;
     ContextScope scope(state_->context);
     ImGuiIO& io = ImGui::GetIO();
@@ -175,7 +184,7 @@ void UiRenderer::draw(const Scene& scene, Vec2 drawableSize) {
     for (const Canvas* canvas : canvasesInDrawOrder(scene)) {
         const float scale = canvasScale(*canvas, drawableSize);
         for (const UiElement* widget : widgetsInDrawOrder(*canvas))
-            drawWidget(list, state_->font, *widget, drawableSize, scale);
+            drawWidget(list, state_->font, *widget, drawableSize, scale, focused);
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

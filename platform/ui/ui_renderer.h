@@ -16,6 +16,7 @@
 
 namespace redline {
 
+class Button;
 class Scene;
 
 struct UiRendererOptions {
@@ -34,7 +35,8 @@ public:
 
     // Draws the scene's interface over the current framebuffer of `drawableSize` pixels, blending
     // with what is there. Nothing is drawn on an empty drawable (a minimised window).
-    void draw(const Scene& scene, Vec2 drawableSize);
+    // `focused` (keyboard and pad players' focus) is outlined.
+    void draw(const Scene& scene, Vec2 drawableSize, const Button* focused = nullptr);
 
 private:
     struct State;

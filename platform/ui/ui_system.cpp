@@ -1,10 +1,15 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/ui/draw_order.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 
 namespace redline {
@@ -13,6 +18,23 @@ namespace {
 bool clickUnder(const Scene& scene, Vec2 screenPixels, Vec2 screenSize) {
     Button* button = buttonAt(scene, screenPixels, screenSize);
     return button && button->click();
+}
+
+bool focusable(const Button& button) {
+    return button.interactable && !button.object().isDestroyed() && button.object().activeInHierarchy();
+}
+
+// The key pressed this frame that moves the focus, if any; Tab is always one, the arrows only where
+// `arrows` says they are not busy steering.
+std::optional<FocusMove> focusMoveOf(const Input& input, bool arrows) {
+    if (input.keyPressed(Key::Tab))
+        return input.keyHeld(Key::LeftShift) || input.keyHeld(Key::RightShift) ? FocusMove::Previous : FocusMove::Next;
+    if (!arrows) return std::nullopt;
+    if (input.keyPressed(Key::Left)) return FocusMove::Left;
+    if (input.keyPressed(Key::Right)) return FocusMove::Right;
+    if (input.keyPressed(Key::Up)) return FocusMove::Up;
+    if (input.keyPressed(Key::Down)) return FocusMove::Down;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -30,8 +52,56 @@ void UiSystem::frameStart(Scene& scene) {
         }
     }
     // Taken first: an onClick may queue a press of its own, which belongs to the next frame.
-    for (const Press& press : std::exchange(presses_, {})) clickUnder(scene, press.screenPixels, press.screenSize);
+    for (const Press& press : std::exchange(presses_, {})) {
+        showFocus_ = false;
+        clickUnder(scene, press.screenPixels, press.screenSize);
+    }
+    moveFocus(scene);
 }
+
+void UiSystem::moveFocus(const Scene& scene) {
+    struct Candidate {
+        Button* button;
+        bool arrows;  // on a canvas whose arrow keys move the focus
+    };
+    std::vector<Candidate> candidates;
+    bool focusedIsThere = false;
+    for (const Canvas* canvas : canvasesInDrawOrder(scene)) {
+        for (const UiElement* widget : widgetsInDrawOrder(*canvas)) {
+            auto* button = dynamic_cast<Button*>(const_cast<UiElement*>(widget));
+            if (!button || !focusable(*button)) continue;
+            focusedIsThere = focusedIsThere || button == focused_.get();
+            candidates.push_back({button, canvas->arrowNavigation});
+        }
+    }
+    if (!focusedIsThere) focused_ = {};
+
+    const Input& input = engine_.input();
+    if (showFocus_ && focused_ && input.keyPressed(Key::Return)) {
+        focused_->click();
+        return;
+    }
+    const bool anyArrows = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.arrows; });
+    const auto move = focusMoveOf(input, anyArrows);
+    if (!move) return;
+    const bool byArrow = *move != FocusMove::Next && *move != FocusMove::Previous;
+    std::vector<Button*> buttons;
+    std::vector<Rect> rects;
+    std::optional<std::size_t> current;
+    for (const Candidate& c : candidates) {
+        if (byArrow && !c.arrows) continue;
+        if (c.button == focused_.get()) current = buttons.size();
+        buttons.push_back(c.button);
+        rects.push_back(layoutRect(*c.button, screenSize_));
+    }
+    // The first key shows where the focus is (or lands it) rather than moving it.
+    const auto next = showFocus_ || !current ? redline::moveFocus(rects, current, *move) : current;
+    if (!next) return;
+    focused_ = buttons[*next];
+    showFocus_ = true;
+}
+
+const Button* UiSystem::focusedButton() const { return showFocus_ ? focused_.get() : nullptr; }
 
 void UiSystem::pointerPressed(Vec2 screenPixels, Vec2 screenSize) { presses_.push_back({screenPixels, screenSize}); }
 

@@ -9,7 +9,9 @@ namespace redline {
 
 void Canvas::describe(Describe<Canvas>& d) {
     describeLayout(d);
-    d.field("referenceResolution", &Canvas::referenceResolution).field("sortOrder", &Canvas::sortOrder);
+    d.field("referenceResolution", &Canvas::referenceResolution)
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("arrowNavigation", &Canvas::arrowNavigation);
 }
 
 void Panel::describe(Describe<Panel>& d) {

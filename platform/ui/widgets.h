@@ -38,6 +38,7 @@ class Canvas : public UiElement {
 public:
     Vec2 referenceResolution{1920, 1080};
     std::int32_t sortOrder = 0;  // higher canvases draw over lower ones
+    bool arrowNavigation = true; // arrow keys move the focus between its buttons (off where they steer)
     static void describe(Describe<Canvas>& d);
 };
 

@@ -65,13 +65,16 @@ Json hud(int buildIndex) {
     restartAction["argument"] = buildIndex;
     Json restart = button("Restart button", "Restart", Json::array({1, 1}), Json::array({-420, -60}), Json::array({240, 64}),
                           Json::array({restartAction}));
-    return canvas("HUD", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
+    Json hudCanvas = canvas("HUD", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
                                       label("kph unit", "km/h", Json::array({1, 0}), Json::array({-230, 60}), 30),
                                       label("gearNum", "1", Json::array({1, 0}), Json::array({-90, 110}), 56),
                                       needle,
                                       label("currentPosition", "", Json::array({0, 1}), Json::array({200, -70}), 64),
                                       label("timeLeftText", "", Json::array({0.5f, 0.5f}), Json::array({0, 160}), 150),
                                       slider, finishing, garage, restart, loadingPanel()}));
+    // The arrows steer in a race; Tab reaches the HUD's buttons.
+    hudCanvas["components"][0]["arrowNavigation"] = false;
+    return hudCanvas;
 }
 
 Json raceScene(const TrackSpec& track) {

@@ -127,3 +127,71 @@ TEST_F(PointerPresses, APressMadeDuringAClickWaitsForTheFrameAfter) {
 
 }  // namespace
 }  // namespace redline::testing
+
+namespace redline::testing {
+namespace {
+
+// A row of three buttons on a menu canvas, and one on a canvas whose arrows steer a car.
+class KeyboardFocus : public ::testing::Test {
+protected:
+    KeyboardFocus() {
+        registerUiComponents(world.components());
+        ui = static_cast<UiSystem*>(&world.engine().addSystem(std::make_unique<UiSystem>(world.engine())));
+        SceneObject& menu = scene.createObject("Menu");
+        menu.addComponent<Canvas>();
+        for (const char* name : {"Left", "Middle", "Right"}) {
+            Button& button = scene.createObject(name, &menu).addComponent<Button>();
+            button.anchoredPosition = {static_cast<float>(300 * (std::string_view(name) == "Right") - 300 * (std::string_view(name) == "Left")), 0};
+            button.onClick.add([this, name] { clicked.emplace_back(name); });
+        }
+        SceneObject& hud = scene.createObject("HUD");
+        hud.addComponent<Canvas>().arrowNavigation = false;
+        Button& garage = scene.createObject("Garage", &hud).addComponent<Button>();
+        garage.anchoredPosition = {0, 400};
+        garage.onClick.add([this] { clicked.emplace_back("Garage"); });
+    }
+    void play(std::string_view timeline) {
+        world.engine().input().addDevice(std::make_unique<ScriptedInput>(parseTimeline(timeline, "keys.json")));
+        world.run(1.0);
+    }
+    std::string focusedName() const { return ui->focusedButton() ? ui->focusedButton()->object().name() : ""; }
+    TestWorld world;
+    Scene& scene = world.scene();
+    UiSystem* ui = nullptr;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(KeyboardFocus, TheFirstKeyShowsTheFocusThenArrowsMoveItAndReturnPressesIt) {
+    play(R"({ "events": [
+        { "time": 0.1, "press": "Right" },
+        { "time": 0.2, "press": "Right" },
+        { "time": 0.3, "press": "Right" },
+        { "time": 0.4, "press": "Return" }
+    ] })");
+    // Arrows skip the steering canvas's Garage button: the first lands on the row's Left, then walks it.
+    EXPECT_EQ(clicked, std::vector<std::string>{"Right"});
+    EXPECT_EQ(focusedName(), "Right");
+}
+
+TEST_F(KeyboardFocus, TabCyclesEveryButtonAndAPointerPressHidesTheFocus) {
+    world.engine().input().addDevice(std::make_unique<ScriptedInput>(parseTimeline(R"({ "events": [
+        { "time": 0.1, "press": "Tab" }, { "time": 0.2, "press": "Tab" }, { "time": 0.3, "press": "Tab" } ] })", "tab.json")));
+    world.run(0.15);
+    EXPECT_EQ(focusedName(), "Garage");
+    world.run(0.2);
+    EXPECT_EQ(focusedName(), "Middle");  // reading order: Garage above, then the row from the left
+    ui->pointerPressed({0, 0}, {1920, 1080});
+    world.frame();
+    EXPECT_EQ(ui->focusedButton(), nullptr);
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(KeyboardFocus, ReturnWithoutAShownFocusAndLockedButtonsDoNothing) {
+    for (const char* name : {"Menu/Left", "Menu/Middle", "Menu/Right"}) scene.findByPath(name)->getComponent<Button>()->interactable = false;
+    play(R"({ "events": [ { "time": 0.1, "press": "Return" }, { "time": 0.2, "press": "Tab" }, { "time": 0.3, "press": "Tab" },
+                          { "time": 0.4, "press": "Return" } ] })");
+    EXPECT_EQ(clicked, std::vector<std::string>{"Garage"});  // the only button left to focus
+}
+
+}  // namespace
+}  // namespace redline::testing

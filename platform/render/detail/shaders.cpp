@@ -1,0 +1,145 @@
+#include "platform/render/detail/shaders.h"
+
+namespace redline::detail {
+
+// Colours arrive as authored (display values, as a paint chart gives them) and are lit in linear
+// light; kShading turns the result back into display values.
+const char* const kVersionAndFrameBlock = R"(#version 330 core
+layout(std140) uniform Frame {
+    mat4 viewProjection;
+    mat4 clipToSkyRay;     // clip position to world direction, the camera's translation left out
+    vec4 cameraPosition;   // world, m
+    vec4 sunDirection;     // unit, towards the sun
+    vec4 sunColor;         // linear
+    vec4 zenithColor;      // linear
+    vec4 horizonColor;     // linear
+    vec4 skyAmbient;       // linear light from above
+    vec4 groundAmbient;    // linear light bounced from below
+    vec4 fog;              // x: density in 1/m
+} frame;
+)";
+
+const char* const kShading = R"(
+vec3 toLinear(vec3 display) { return pow(max(display, vec3(0.0)), vec3(2.2)); }
+
+// Light beyond 1 in one channel spills a little into the others, so a stronger glow shows a hotter,
+// paler core instead of stopping at full red; the spill levels off so a lamp keeps its hue.
+vec3 toDisplay(vec3 linear) {
+    float excess = max(max(linear.r, max(linear.g, linear.b)) - 1.0, 0.0);
+    vec3 spilled = linear + vec3(0.05 * (1.0 - exp(-0.5 * excess)));
+    return pow(clamp(spilled, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+
+vec3 skyColor(vec3 direction) {
+    float up = clamp(direction.y, 0.0, 1.0);
+    vec3 sky = mix(frame.horizonColor.rgb, frame.zenithColor.rgb, pow(up, 0.5));
+    float towardsSun = max(dot(direction, frame.sunDirection.xyz), 0.0);
+    return sky + frame.sunColor.rgb * (0.12 * pow(towardsSun, 8.0) + 3.0 * pow(towardsSun, 2000.0));
+}
+
+// Squared-exponential fog: clear near the camera, closing in smoothly towards the view distance.
+vec3 fogged(vec3 color, vec3 worldPosition) {
+    vec3 ray = worldPosition - frame.cameraPosition.xyz;
+    float distance = length(ray);
+    float thickness = distance * frame.fog.x;
+    float amount = 1.0 - exp(-thickness * thickness);
+    return mix(color, skyColor(ray / max(distance, 1e-4)), amount);
+}
+)";
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 color;
+uniform mat4 model;
+uniform mat3 normalMatrix;
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec3 vertexColor;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    worldNormal = normalMatrix * normal;
+    vertexColor = color.rgb;
+    gl_Position = frame.viewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec3 vertexColor;
+uniform vec3 baseColor;
+uniform vec3 emission;
+uniform float smoothness;
+out vec4 fragColor;
+const float kPi = 3.14159265;
+void main() {
+    vec3 n = normalize(worldNormal);
+    vec3 toCamera = normalize(frame.cameraPosition.xyz - worldPosition);
+    vec3 toSun = frame.sunDirection.xyz;
+    vec3 albedo = toLinear(vertexColor) * toLinear(baseColor);
+
+    float lambert = max(dot(n, toSun), 0.0);
+    vec3 ambient = mix(frame.groundAmbient.rgb, frame.skyAmbient.rgb, n.y * 0.5 + 0.5);
+    vec3 diffuse = albedo * (frame.sunColor.rgb * lambert + ambient);
+
+    // Normalised Blinn-Phong: the smoother the surface, the smaller and brighter the highlight.
+    // Only smooth surfaces gain the grazing-angle Fresnel rise, so matte ground never shines.
+    vec3 halfway = normalize(toSun + toCamera);
+    float exponent = exp2(1.0 + 10.0 * smoothness);
+    float grazing = pow(1.0 - max(dot(toCamera, halfway), 0.0), 5.0);
+    float reflectance = 0.04 + 0.96 * grazing * smoothness * smoothness;
+    vec3 specular = frame.sunColor.rgb * lambert * reflectance * (exponent + 8.0) / (8.0 * kPi) *
+                    pow(max(dot(n, halfway), 0.0), exponent);
+
+    // Smooth paint mirrors a little of the sky, most at grazing angles; at half strength, so that a
+    // car's flanks keep their colour under the sheen.
+    float facing = pow(1.0 - max(dot(n, toCamera), 0.0), 5.0);
+    vec3 skyReflection = skyColor(reflect(-toCamera, n)) * (0.04 + 0.96 * facing) * 0.5 * smoothness * smoothness;
+
+    vec3 lit = diffuse + specular + skyReflection + toLinear(emission);
+    fragColor = vec4(toDisplay(fogged(lit, worldPosition)), 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec3 skyRay;
+void main() {
+    // One triangle whose corners (-1,-1), (3,-1), (-1,3) cover the whole screen.
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vec4 ray = frame.clipToSkyRay * vec4(corner, 1.0, 1.0);
+    skyRay = ray.xyz / ray.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 skyRay;
+out vec4 fragColor;
+void main() { fragColor = vec4(toDisplay(skyColor(normalize(skyRay))), 1.0); }
+)";
+
+const char* const kEffectVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 2) in vec4 color;
+out vec3 worldPosition;
+out vec4 vertexColor;
+void main() {
+    worldPosition = position;
+    vertexColor = color;
+    gl_Position = frame.viewProjection * vec4(position, 1.0);
+}
+)";
+
+const char* const kEffectFragment = R"(
+in vec3 worldPosition;
+in vec4 vertexColor;
+out vec4 fragColor;
+void main() {
+    vec3 linear = toLinear(vertexColor.rgb);
+    fragColor = vec4(toDisplay(fogged(linear, worldPosition)), clamp(vertexColor.a, 0.0, 1.0));
+}
+)";
+
+}  // namespace redline::detail

@@ -1,0 +1,13 @@
+#pragma once
+// The unit solids a MeshShape is drawn from, centred on the origin and white, following the mesh
+// winding rule with normals pointing out. The renderer scales them by the shape's size.
+#include "platform/geometry/mesh.h"
+#include "platform/render/mesh_shape.h"
+
+namespace redline {
+
+// Box: a cube of edge 1. Cylinder: width 1 along its axle (x), diameter 1. Sphere: diameter 1.
+// Plane: a 1 × 1 square in y = 0 facing up.
+Mesh buildUnitPrimitive(PrimitiveShape shape);
+
+}  // namespace redline

@@ -1,0 +1,37 @@
+#pragma once
+// Draws a scene into the window from its main camera: a sky that fades to a hazy horizon, one warm
+// sun with light from the sky and the ground, distance fog into the horizon, the MeshShape solids in
+// their materials' colours (emission glows, smoothness gives a highlight), the roads with their
+// kerbs and centre line, then the particles and skid-mark trails blended over them. Objects
+// inactive in the hierarchy are not drawn. Needs an OpenGL 3.3 context: the Window's.
+#include <memory>
+
+#include "platform/math/vec.h"
+
+namespace redline {
+
+class Scene;
+struct QualityLevel;
+
+class SceneRenderer {
+public:
+    // With the window's context current; the renderer must also be destroyed while it still is.
+    // Null, with one log line saying why, when the renderer's shaders cannot be built.
+    static std::unique_ptr<SceneRenderer> create();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws one frame of `drawableSize` pixels (Window::drawableSize) into the window's
+    // framebuffer, which it leaves bound for whatever is drawn on top. The quality level is read
+    // afresh each frame, so a change of multisampling takes effect on the next draw. Without a
+    // camera only the sky is drawn.
+    void draw(const Scene& scene, Vec2 drawableSize, const QualityLevel& quality);
+
+private:
+    struct State;
+    explicit SceneRenderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace redline

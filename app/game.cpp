@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/presentation_clock.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_system.h"
@@ -32,10 +33,12 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     demo::registerDemoComponents(components);
     registerClipLibrary(engine.content());
 
-    // Frame order: the interface's clicks, then physics in every step, then the presentation clock.
+    // Frame order: the interface's clicks, then physics in every step, then the presentation clock;
+    // the quality level is only held, for the renderer and the game's quality switch.
     engine.addSystem(std::make_unique<UiSystem>(engine));
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<PresentationClock>());
+    engine.addSystem(std::make_unique<GraphicsQuality>());
     if (options.autopilot) engine.input().addDevice(std::make_unique<Autopilot>(engine));
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/presentation.h"
 #include "app/report.h"
 #include "platform/audio/sound_device.h"
 #include "platform/core/log.h"
@@ -15,7 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_device.h"
-#include "platform/render/window.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/store/key_value_store.h"
 
 namespace redline::app {
@@ -32,6 +33,25 @@ bool openStartScene(Engine& engine, const std::string& scene) {
     return engine.scenes().load(scene);
 }
 
+// A level by name ("High") or index into the quality table.
+bool chooseQuality(Engine& engine, const std::string& level) {
+    auto* quality = engine.system<GraphicsQuality>();
+    int index = 0;
+    const auto [end, error] = std::from_chars(level.data(), level.data() + level.size(), index);
+    if (error == std::errc() && end == level.data() + level.size()) {
+        quality->setLevel(index);
+        return true;
+    }
+    if (const auto found = GraphicsQuality::findLevel(level)) {
+        quality->setLevel(*found);
+        return true;
+    }
+    std::string names;
+    for (const QualityLevel& known : GraphicsQuality::levels()) names += (names.empty() ? "" : ", ") + std::string(known.name);
+    Log::error("--quality: no level '" + level + "' (levels: " + names + ")");
+    return false;
+}
+
 int run(const Options& options) {
     const std::filesystem::path content = options.contentDir.empty() ? REDLINE_CONTENT_DIR : options.contentDir;
     EngineSettings settings = loadProjectSettings(content);
@@ -44,9 +64,12 @@ int run(const Options& options) {
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));
     if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile));
 
-    std::unique_ptr<Window> window;
+    if (!options.quality.empty() && !chooseQuality(engine, options.quality)) return 2;
+
+    std::unique_ptr<Presentation> window;
     if (!options.headless) {
-        window = Window::open("Redline", {.width = options.width, .height = options.height});
+        // Vsync would hold a fixed-step run (a recording, a test) to the display's pace for nothing.
+        window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime});
         if (!window) return 1;
         engine.input().addDevice(makeSdlInputDevice());
         engine.addSystem(openSoundDevice());
@@ -63,14 +86,19 @@ int run(const Options& options) {
         if (options.seconds && engine.time().frameTime() >= *options.seconds - 1e-9) break;
         float delta = options.frameTime.value_or(kHeadlessFrameTime);
         if (window) {
-            if (!window->pumpEvents()) break;
+            if (!window->pumpEvents(engine)) break;
             const auto now = std::chrono::steady_clock::now();
             if (!options.frameTime) delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowedFrame);
             last = now;
         }
         engine.runFrame(delta);
-        if (window) window->swapBuffers();
+        if (window) window->drawFrame(engine);
         ++facts.frames;
+    }
+    if (!options.screenshot.empty()) {
+        // A headless run keeps everything a frame shows, so its last frame is drawn once, unseen, at the end.
+        if (!window) window = Presentation::open({.width = options.width, .height = options.height, .hidden = true});
+        if (!window || !window->saveScreenshot(engine, options.screenshot)) return 1;
     }
     facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (options.report == "json") std::printf("%s\n", jsonReport(engine, facts).c_str());

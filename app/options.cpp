@@ -19,7 +19,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--frame-time", options.frameTime,
                    "seconds of game time per frame (default 1/60 headless; windowed runs follow the clock)")
         ->check(CLI::Range(0.001, 0.25));
-    cli.add_option("--screenshot", options.screenshot, "save the last rendered frame as a PNG file");
+    cli.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file (a headless run draws it once, at the end)");
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--quality", options.quality, "graphics quality level (name or index)");

@@ -13,6 +13,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    bool hidden = false;  // drawn into but never shown (a headless run's screenshot)
 };
 
 class Window {

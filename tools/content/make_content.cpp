@@ -46,15 +46,19 @@ Json loadingPanel() {
 Json hud(int buildIndex) {
     Json row = {{"name", "row"}, {"active", false},
                 {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 44})}, {"color", Json::array({0, 0, 0, 0})}}})},
-                {"children", Json::array({label("vehicle name", "Car", Json::array({0.5f, 0.5f}), Json::array({-120, 0}), 32, {{"alignment", "Left"}}),
+                {"children", Json::array({label("vehicle name", "", Json::array({0.5f, 0.5f}), Json::array({-120, 0}), 32, {{"alignment", "Left"}}),
                                           label("vehicle node", "", Json::array({0.5f, 0.5f}), Json::array({170, 0}), 32, {{"alignment", "Right"}})})}};
     Json finishing = {{"name", "Finishing list"}, {"active", false},
                       {"components", Json::array({{{"type", "panel"}, {"size", Json::array({700, 520})}, {"color", Json::array({0.05f, 0.05f, 0.08f, 0.85f})}}})},
                       {"children", Json::array({label("title", "Results", Json::array({0.5f, 1}), Json::array({0, -50}), 44),
                                                 {{"name", "rows"}, {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 400})}, {"color", Json::array({0, 0, 0, 0})}}})}},
                                                 row})}};
+    // The rev needle sweeps a full circle about its foot, so the dial sits clear of the numbers.
+    Json dial = {{"name", "rev dial"},
+                 {"components", Json::array({{{"type", "panel"}, {"anchor", Json::array({1, 0})}, {"anchoredPosition", Json::array({-480, 170})},
+                                               {"size", Json::array({290, 290})}, {"color", Json::array({0, 0, 0, 0.35f})}}})}};
     Json needle = {{"name", "neeedle"},
-                   {"components", Json::array({{{"type", "panel"}, {"anchor", Json::array({1, 0})}, {"anchoredPosition", Json::array({-230, 150})},
+                   {"components", Json::array({{{"type", "panel"}, {"anchor", Json::array({1, 0})}, {"anchoredPosition", Json::array({-480, 170})},
                                                  {"size", Json::array({8, 130})}, {"pivot", Json::array({0.5f, 0})}, {"color", Json::array({1, 0.2f, 0.1f, 1})}}})}};
     Json slider = {{"name", "nitrusSlider"},
                    {"components", Json::array({{{"type", "slider"}, {"anchor", Json::array({0, 0})}, {"anchoredPosition", Json::array({260, 90})},
@@ -68,7 +72,7 @@ Json hud(int buildIndex) {
     Json hudCanvas = canvas("HUD", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
                                       label("kph unit", "km/h", Json::array({1, 0}), Json::array({-230, 60}), 30),
                                       label("gearNum", "1", Json::array({1, 0}), Json::array({-90, 110}), 56),
-                                      needle,
+                                      dial, needle,
                                       label("currentPosition", "", Json::array({0, 1}), Json::array({200, -70}), 64),
                                       label("timeLeftText", "", Json::array({0.5f, 0.5f}), Json::array({0, 160}), 150),
                                       slider, finishing, garage, restart, loadingPanel()}));

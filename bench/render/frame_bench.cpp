@@ -1,0 +1,102 @@
+// The windowed race frame at 1280×720 on SDL's offscreen driver (Mesa's llvmpipe unless a display
+// driver is chosen with SDL_VIDEODRIVER): the race scene with its six cars, the player's on
+// autopilot, drawn every frame. Per frame, in milliseconds of wall time on this thread:
+//   gameMs      behaviours, timed loops and presentation state (the engine frame minus physics)
+//   physicsMs   the physics world's steps with the wheels
+//   submitMs    this thread's CPU time building and issuing the scene's and the interface's draw
+//               calls (with the driver's own work on this thread)
+//   gpuMs       the rest of the frame's drawing wall time: waiting for the GL implementation
+//               (llvmpipe's rasterising threads) to finish, reported apart from the CPU work above
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include <epoxy/gl.h>
+
+#include "app/game.h"
+#include "platform/engine/engine.h"
+#include "platform/render/graphics_quality.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_renderer.h"
+#include "platform/ui/ui_system.h"
+
+namespace redline {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60;   // s
+constexpr int kWarmUpFrames = 300;    // off the grid and through the countdown before measuring
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void BM_WindowedRaceFrame(benchmark::State& state, const char* scene, int qualityLevel) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine(loadProjectSettings(REDLINE_CONTENT_DIR));
+    GameOptions options;
+    options.autopilot = true;
+    setUpGame(engine, options);
+    engine.system<GraphicsQuality>()->setLevel(qualityLevel);
+    auto window = Window::open("Redline benchmark", {.width = 1280, .height = 720, .vsync = false});
+    if (!window) {
+        state.SkipWithError("no window could be opened");
+        return;
+    }
+    auto sceneRenderer = SceneRenderer::create();
+    auto uiRenderer = UiRenderer::create();
+    if (!sceneRenderer || !uiRenderer) {
+        state.SkipWithError("the renderers could not be created");
+        return;
+    }
+    engine.scenes().load(scene);
+    engine.scenes().switchIfReady();
+    const Vec2 size = window->drawableSize();
+    const QualityLevel& quality = engine.system<GraphicsQuality>()->level();
+    const auto frame = [&](double* game, double* physics, double* submit, double* gpu) {
+        window->pumpEvents();
+        engine.runFrame(kFrame);
+        const FrameTimings& timings = engine.lastFrameTimings();
+        const auto drawStart = Clock::now();
+        const double cpuStart = threadCpuMilliseconds();
+        sceneRenderer->draw(*engine.scene(), size, quality);
+        uiRenderer->draw(*engine.scene(), size, engine.system<UiSystem>()->focusedButton());
+        glFinish();
+        const double submitted = threadCpuMilliseconds() - cpuStart;
+        const double finished = millisecondsSince(drawStart) - submitted;
+        window->swapBuffers();
+        if (game) {
+            *game += (timings.frameSeconds - timings.physicsSeconds) * 1000;
+            *physics += timings.physicsSeconds * 1000;
+            *submit += submitted;
+            *gpu += finished;
+        }
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr, nullptr, nullptr);
+
+    double game = 0, physics = 0, submit = 0, gpu = 0;
+    for (auto _ : state) frame(&game, &physics, &submit, &gpu);
+    const auto perFrame = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.counters["gameMs"] = perFrame(game);
+    state.counters["physicsMs"] = perFrame(physics);
+    state.counters["submitMs"] = perFrame(submit);
+    state.counters["gpuMs"] = perFrame(gpu);
+    state.counters["cpuShareOfFrame"] = (game + physics + submit) / (game + physics + submit + gpu);
+}
+BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_High, "superMarioMap", 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_Low, "superMarioMap", 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedRaceFrame, ComunityMap_High, "ComunityMap", 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+}  // namespace
+}  // namespace redline

@@ -53,6 +53,21 @@ std::optional<std::size_t> nearestToward(std::span<const Rect> buttons, std::siz
 
 }  // namespace
 
+std::optional<std::size_t> nearestTo(std::span<const Rect> buttons, const Rect& place) {
+    const Vec2 from = centre(place);
+    std::optional<std::size_t> best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Vec2 offset = centre(buttons[i]) - from;
+        const float distance = offset.x * offset.x + offset.y * offset.y;
+        if (distance <= bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
 std::optional<std::size_t> moveFocus(std::span<const Rect> buttons, std::optional<std::size_t> current, FocusMove move) {
     if (buttons.empty()) return std::nullopt;
     if (!current || *current >= buttons.size()) return readingOrder(buttons).front();

@@ -18,4 +18,8 @@ enum class FocusMove { Next, Previous, Left, Right, Up, Down };
 // any move lands on the first button in reading order.
 std::optional<std::size_t> moveFocus(std::span<const Rect> buttons, std::optional<std::size_t> current, FocusMove move);
 
+// The button whose centre is nearest the centre of `place`; among buttons at the same distance the
+// last, which is drawn on top. None when there are no buttons.
+std::optional<std::size_t> nearestTo(std::span<const Rect> buttons, const Rect& place);
+
 }  // namespace redline

@@ -74,7 +74,18 @@ void UiSystem::moveFocus(const Scene& scene) {
             candidates.push_back({button, canvas->arrowNavigation});
         }
     }
-    if (!focusedIsThere) focused_ = {};
+    if (!focusedIsThere) {
+        focused_ = {};
+        // The shown focus stays where it was when its button goes (a bought car's Buy turning into
+        // Race, a menu giving way to the next): on the button nearest that place.
+        if (showFocus_) {
+            std::vector<Rect> rects;
+            for (const Candidate& c : candidates) rects.push_back(layoutRect(*c.button, screenSize_));
+            if (const auto nearest = nearestTo(rects, focusedRect_)) focused_ = candidates[*nearest].button;
+            else showFocus_ = false;
+        }
+    }
+    if (focused_) focusedRect_ = layoutRect(*focused_, screenSize_);
 
     const Input& input = engine_.input();
     if (showFocus_ && focused_ && input.keyPressed(Key::Return)) {
@@ -98,6 +109,7 @@ void UiSystem::moveFocus(const Scene& scene) {
     const auto next = showFocus_ || !current ? redline::moveFocus(rects, current, *move) : current;
     if (!next) return;
     focused_ = buttons[*next];
+    focusedRect_ = rects[*next];
     showFocus_ = true;
 }
 

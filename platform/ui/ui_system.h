@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/math/vec.h"
+#include "platform/ui/layout.h"
 #include "platform/scene/ref.h"
 
 namespace redline {
@@ -51,6 +52,7 @@ private:
     std::vector<Press> presses_;
     Vec2 screenSize_{1920, 1080};
     Ref<Button> focused_;
+    Rect focusedRect_;  // where the focused button was last seen
     bool showFocus_ = false;
 };
 

@@ -63,3 +63,20 @@ TEST(GarageRuns, WhatTheFirstRunBuysTheSecondShowsAndTheRaceClones) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace redline::testing;
+
+TEST(GarageRuns, TheKeyboardAloneTakesThePlayerFromTheTitleToARace) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-garage-keys";
+    std::filesystem::remove_all(dataDir);
+    const auto run = runRedline("--headless --scene awakeScene --seconds 4 --report json --data-dir " + dataDir.string() +
+                                " --input " REDLINE_TEST_DATA_DIR "/timelines/garage_to_race_by_keys.json");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto report = reportOf(run);
+    EXPECT_EQ(report["scene"], "superMarioMap");
+    ASSERT_EQ(report["cars"].size(), 6u);
+}
+
+}  // namespace

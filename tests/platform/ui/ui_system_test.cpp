@@ -186,6 +186,21 @@ TEST_F(KeyboardFocus, TabCyclesEveryButtonAndAPointerPressHidesTheFocus) {
     EXPECT_TRUE(clicked.empty());
 }
 
+TEST_F(KeyboardFocus, AFocusWhoseButtonGoesMovesToTheNearestButtonAtOnce) {
+    world.engine().input().addDevice(std::make_unique<ScriptedInput>(parseTimeline(R"({ "events": [
+        { "time": 0.1, "press": "Right" }, { "time": 0.2, "press": "Right" } ] })", "right.json")));
+    world.run(0.3);
+    ASSERT_EQ(focusedName(), "Middle");
+    scene.findByPath("Menu/Middle")->setActive(false);
+    world.frame();
+    EXPECT_EQ(focusedName(), "Right");  // Left and Right are as near; Right is drawn later, on top
+    scene.findByPath("Menu/Left")->setActive(false);
+    scene.findByPath("Menu/Right")->setActive(false);
+    scene.findByPath("HUD/Garage")->setActive(false);
+    world.frame();
+    EXPECT_EQ(ui->focusedButton(), nullptr);  // nothing left to focus
+}
+
 TEST_F(KeyboardFocus, ReturnWithoutAShownFocusAndLockedButtonsDoNothing) {
     for (const char* name : {"Menu/Left", "Menu/Middle", "Menu/Right"}) scene.findByPath(name)->getComponent<Button>()->interactable = false;
     play(R"({ "events": [ { "time": 0.1, "press": "Return" }, { "time": 0.2, "press": "Tab" }, { "time": 0.3, "press": "Tab" },

@@ -1,11 +1,17 @@
 #include "platform/render/effect_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 namespace redline {
 namespace {
+
+// Particles are soft discs: full colour at the centre fading to clear at the rim, which lies a
+// little beyond half the particle's size so the visible puff is about that size.
+constexpr std::uint32_t kBillboardRim = 8;  // vertices round the rim
+constexpr float kBillboardRadius = 0.65f;   // × the particle's size
 
 constexpr float kRibbonLift = 0.02f;  // m above the points, so the ribbon never fights the road
 // Points closer than this to the last one drawn would only make slivers.
@@ -63,19 +69,19 @@ void appendStrip(Mesh& into, const Trail& trail, const TrailStrip& strip) {
 }  // namespace
 
 void appendParticleBillboards(Mesh& into, const ParticleEmitter& emitter, Vec3 cameraRight, Vec3 cameraUp) {
-    // The camera looks along cross(right, up) in this frame; the quads face back at it.
+    // The camera looks along cross(right, up) in this frame; the discs face back at it.
     const Vec3 towardsCamera = cross(cameraUp, cameraRight).normalized();
     emitter.forEachParticle([&](const Particle& particle) {
-        const Vec3 right = cameraRight * (particle.size / 2);
-        const Vec3 up = cameraUp * (particle.size / 2);
-        const Vec3 centre = particle.position;
-        // Counter-clockwise as the camera sees it: bottom left, bottom right, top right, top left.
-        const std::uint32_t first = into.addVertex(centre - right - up, towardsCamera, particle.color);
-        into.addVertex(centre + right - up, towardsCamera, particle.color);
-        into.addVertex(centre + right + up, towardsCamera, particle.color);
-        into.addVertex(centre - right + up, towardsCamera, particle.color);
-        into.addTriangle(first, first + 1, first + 2);
-        into.addTriangle(first, first + 2, first + 3);
+        const float radius = particle.size * kBillboardRadius;
+        const std::uint32_t centre = into.addVertex(particle.position, towardsCamera, particle.color);
+        // The rim counter-clockwise as the camera sees it, starting to the right of the centre.
+        for (std::size_t k = 0; k < kBillboardRim; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / kBillboardRim;
+            const Vec3 offset = cameraRight * (radius * std::cos(angle)) + cameraUp * (radius * std::sin(angle));
+            into.addVertex(particle.position + offset, towardsCamera, withAlpha(particle.color, 0));
+        }
+        for (std::uint32_t k = 0; k < kBillboardRim; ++k)
+            into.addTriangle(centre, centre + 1 + k, centre + 1 + (k + 1) % kBillboardRim);
     });
 }
 

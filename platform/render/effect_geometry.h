@@ -6,7 +6,8 @@
 
 namespace redline {
 
-// Camera-facing quads for the emitter's live particles; vertex colours carry the fading alpha.
+// A camera-facing soft disc for each of the emitter's live particles: its colour (with the fading
+// alpha) at the centre, clear at the rim.
 // `cameraRight` and `cameraUp` are the camera's unit axes in the world.
 void appendParticleBillboards(Mesh& into, const ParticleEmitter& emitter, Vec3 cameraRight, Vec3 cameraUp);
 

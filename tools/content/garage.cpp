@@ -101,7 +101,7 @@ Json garageScene() {
     objects.push_back({{"name", "Camera"}, {"position", Json::array({0, 2.4f, -8})}, {"rotation", Json::array({10, 0, 0})},
                        {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 50}}})}});
     objects.push_back({{"name", "Camera start"}, {"position", Json::array({0, 2.4f, -8})}});
-    objects.push_back({{"name", "Camera final"}, {"position", Json::array({1.6f, 1.5f, -5.6f})}});
+    objects.push_back({{"name", "Camera final"}, {"position", Json::array({0, 1.9f, -6.6f})}});
     objects.push_back(mainCanvas());
     objects.push_back(carSelectionCanvas());
     objects.push_back(upgradesCanvas());

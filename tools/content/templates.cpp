@@ -173,11 +173,11 @@ Json carTemplate(const CarSpec& car) {
 
     const float rearAxle = -(car.length * 0.5f - 0.7f);
     Json smoke = object("smoke");
-    smoke["children"] = Json::array({emitter("left", vec(-car.width * 0.45f, 0.1f, rearAxle), 0, 2.5f, 1.2f, Json::array({0.85f, 0.85f, 0.85f, 0.5f})),
-                                     emitter("right", vec(car.width * 0.45f, 0.1f, rearAxle), 0, 2.5f, 1.2f, Json::array({0.85f, 0.85f, 0.85f, 0.5f}))});
+    smoke["children"] = Json::array({emitter("left", vec(-car.width * 0.45f, 0.1f, rearAxle), 0, 1.8f, 1.0f, Json::array({0.85f, 0.85f, 0.85f, 0.12f})),
+                                     emitter("right", vec(car.width * 0.45f, 0.1f, rearAxle), 0, 1.8f, 1.0f, Json::array({0.85f, 0.85f, 0.85f, 0.12f}))});
     Json nitro = object("nitro");
-    nitro["children"] = Json::array({emitter("left", vec(-0.3f, 0.5f, rear - 0.1f), 120, 0.25f, 0.35f, Json::array({0.3f, 0.55f, 1.0f, 0.9f})),
-                                     emitter("right", vec(0.3f, 0.5f, rear - 0.1f), 120, 0.25f, 0.35f, Json::array({0.3f, 0.55f, 1.0f, 0.9f}))});
+    nitro["children"] = Json::array({emitter("left", vec(-0.3f, 0.5f, rear - 0.1f), 160, 0.12f, 0.3f, Json::array({0.45f, 0.7f, 1.0f, 0.9f})),
+                                     emitter("right", vec(0.3f, 0.5f, rear - 0.1f), 160, 0.12f, 0.3f, Json::array({0.45f, 0.7f, 1.0f, 0.9f}))});
     // Flames blow out behind the car rather than rising from the exhausts.
     for (auto& flame : nitro["children"]) {
         flame["components"][0]["direction"] = "backward";

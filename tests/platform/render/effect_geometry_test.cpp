@@ -15,7 +15,7 @@ namespace {
 using redline::test::expectWellFormed;
 using redline::test::trianglesOf;
 
-TEST(ParticleBillboards, OneQuadPerParticleSizedByItAndFacingTheCamera) {
+TEST(ParticleBillboards, OneSoftDiscPerParticleSizedByItAndFacingTheCamera) {
     ParticleEmitter smoke;
     smoke.rateOverTime = 5;
     smoke.lifetime = 2;
@@ -31,18 +31,20 @@ TEST(ParticleBillboards, OneQuadPerParticleSizedByItAndFacingTheCamera) {
     Mesh mesh;
     appendParticleBillboards(mesh, smoke, right, up);
     appendParticleBillboards(mesh, smoke, right, up);  // a second batch lands after the first
-    ASSERT_EQ(mesh.vertexCount(), 2 * 4 * particles.size());
-    ASSERT_EQ(mesh.indices.size(), 2 * 6 * particles.size());
+    constexpr std::size_t kRim = 8;
+    ASSERT_EQ(mesh.vertexCount(), 2 * (1 + kRim) * particles.size());
+    ASSERT_EQ(mesh.indices.size(), 2 * 3 * kRim * particles.size());
     expectWellFormed(mesh, "billboards");
     for (const auto& triangle : trianglesOf(mesh)) EXPECT_NEAR(dot(triangle.normal, -forward), 1, 1e-4f);
 
     for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
-        const Particle& p = particles[(i / 4) % particles.size()];
+        const Particle& p = particles[(i / (1 + kRim)) % particles.size()];
         const Vec3 offset = mesh.positions[i] - p.position;
-        EXPECT_NEAR(std::abs(dot(offset, right)), p.size / 2, 1e-4f) << i;
-        EXPECT_NEAR(std::abs(dot(offset, up)), p.size / 2, 1e-4f) << i;
+        const bool centre = i % (1 + kRim) == 0;
+        EXPECT_NEAR(offset.length(), centre ? 0 : 0.65f * p.size, 1e-4f) << i;
         EXPECT_NEAR(dot(offset, forward), 0, 1e-4f) << i;
-        EXPECT_EQ(mesh.colors[i], p.color) << i;
+        EXPECT_EQ(mesh.colors[i].r, p.color.r) << i;
+        EXPECT_EQ(mesh.colors[i].a, centre ? p.color.a : 0) << i;  // soft: clear at the rim
     }
 }
 

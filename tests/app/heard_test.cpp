@@ -22,29 +22,36 @@ TEST(Heard, TheEngineIsAudibleAndItsPitchRisesFromIdleWithTheRevs) {
     const auto recording = dir / "race.wav";
     std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << recording.string() << "\n";
 
-    // Real-time frames, so what is heard keeps pace with the race: a four-second countdown at idle,
-    // then the autopilot driving off through the gears.
+    // Real-time frames, so what is heard keeps pace with the race: the player's engine idles until
+    // the opponents have driven off, then revs up at full throttle.
     const auto run = runCommand("ALSOFT_CONF=" + (dir / "alsoft.conf").string() + " SDL_VIDEODRIVER=offscreen " REDLINE_EXECUTABLE
-                                " --scene superMarioMap --autopilot --seconds 13 --width 320 --height 180 --data-dir " +
+                                " --scene superMarioMap --seconds 12 --width 320 --height 180 --input " REDLINE_TEST_DATA_DIR
+                                "/timelines/idle_then_full_throttle.json --data-dir " +
                                 (dir / "data").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Wav wav = readWav(recording);
-    ASSERT_GT(wav.seconds(), 12.0);
+    ASSERT_GT(wav.seconds(), 10.0);
 
-    // Idle: well inside the countdown (the scene takes a moment to load before it starts).
-    const double idleFrom = 2.0;
-    const double idleLevel = rms(wav, 0, idleFrom, idleFrom + kWindow);
-    const double idlePitch = dominantFrequency(wav, 0, idleFrom, idleFrom + kWindow);
-    EXPECT_GT(idleLevel, 0.005) << "the idling engine is silent";
+    // The engines start with the race scene; the recording starts with the program, so the scene's
+    // first sound is looked for rather than assumed, and race time is measured from it.
+    double start = -1;
+    for (double from = 0; from + kWindow <= wav.seconds() && start < 0; from += kWindow / 5)
+        if (rms(wav, 0, from, from + kWindow) > 0.005) start = from;
+    ASSERT_GE(start, 0) << "nothing was heard";
 
-    double loudest = 0;
+    // Idling, after the countdown with the opponents gone: one steady note.
+    const double idlePitch = dominantFrequency(wav, 0, start + 5.5, start + 5.5 + kWindow);
+    EXPECT_NEAR(dominantFrequency(wav, 0, start + 5.0, start + 5.0 + kWindow), idlePitch, 0.05 * idlePitch);
+    EXPECT_GT(rms(wav, 0, start + 5.5, start + 5.5 + kWindow), 0.01) << "the idling engine is silent";
+
     double highestPitch = 0;
-    for (double from = 6; from + kWindow <= wav.seconds(); from += kWindow) {
-        loudest = std::max(loudest, rms(wav, 0, from, from + kWindow));
+    double quietest = 1;
+    for (double from = start + 8; from + kWindow <= wav.seconds(); from += kWindow) {
         highestPitch = std::max(highestPitch, dominantFrequency(wav, 0, from, from + kWindow));
+        quietest = std::min(quietest, rms(wav, 0, from, from + kWindow));
     }
-    EXPECT_GT(loudest, 0.01) << "the engine under way is silent";
-    EXPECT_GT(highestPitch, 1.5 * idlePitch) << "idle " << idlePitch << " Hz, highest under way " << highestPitch << " Hz";
+    EXPECT_GT(quietest, 0.01) << "the engine under way falls silent";
+    EXPECT_GT(highestPitch, 2 * idlePitch) << "idle " << idlePitch << " Hz, highest under way " << highestPitch << " Hz";
 }
 
 }  // namespace

@@ -370,6 +370,17 @@ TEST_F(DrawnInterface, APressLandsOnTheButtonWhereItIsDrawn) {
     EXPECT_EQ(clicks, 0) << "not before the next frame";
     world.frame();
     EXPECT_EQ(clicks, 1);
+
+    // A touch gives the place as fractions of the window, also from the top-left.
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = drawn.centreX() / 1280;
+    touch.tfinger.y = 1 - drawn.centreY() / 720;
+    ASSERT_EQ(SDL_PushEvent(&touch), 1) << SDL_GetError();
+    window->pumpEvents();
+    for (const Vec2 point : window->takePointerPresses()) ui.pointerPressed(point, window->drawableSize());
+    world.frame();
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

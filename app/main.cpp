@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -25,24 +26,26 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60;
 constexpr float kLongestWindowedFrame = 0.1f;  // s; a stall longer than this is not chased
 
+// Options that take a name or an index: the index, when the whole text is a number.
+std::optional<int> indexIn(const std::string& text) {
+    int index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error == std::errc() && end == text.data() + text.size()) return index;
+    return std::nullopt;
+}
+
 bool openStartScene(Engine& engine, const std::string& scene) {
     if (scene.empty()) return engine.scenes().load(0);
-    int index = 0;
-    const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
-    if (error == std::errc() && end == scene.data() + scene.size()) return engine.scenes().load(index);
+    if (const auto index = indexIn(scene)) return engine.scenes().load(*index);
     return engine.scenes().load(scene);
 }
 
 // A level by name ("High") or index into the quality table.
 bool chooseQuality(Engine& engine, const std::string& level) {
     auto* quality = engine.system<GraphicsQuality>();
-    int index = 0;
-    const auto [end, error] = std::from_chars(level.data(), level.data() + level.size(), index);
-    if (error == std::errc() && end == level.data() + level.size()) {
-        quality->setLevel(index);
-        return true;
-    }
-    if (const auto found = GraphicsQuality::findLevel(level)) {
+    std::optional<int> found = indexIn(level);
+    if (!found) found = GraphicsQuality::findLevel(level);
+    if (found) {
         quality->setLevel(*found);
         return true;
     }

@@ -60,6 +60,9 @@ void UiSystem::frameStart(Scene& scene) {
 }
 
 void UiSystem::moveFocus(const Scene& scene) {
+    const Input& input = engine_.input();
+    // While no focus is shown only a key that shows it matters, so most frames skip the walk below.
+    if (!showFocus_ && !focusMoveOf(input, true)) return;
     struct Candidate {
         Button* button;
         bool arrows;  // on a canvas whose arrow keys move the focus
@@ -87,7 +90,6 @@ void UiSystem::moveFocus(const Scene& scene) {
     }
     if (focused_) focusedRect_ = layoutRect(*focused_, screenSize_);
 
-    const Input& input = engine_.input();
     if (showFocus_ && focused_ && input.keyPressed(Key::Return)) {
         focused_->click();
         return;

@@ -1,6 +1,7 @@
 #include "garage/awake_manager.h"
 
 #include <string>
+#include <utility>
 
 #include "garage/scene_names.h"
 #include "garage/selected_car.h"
@@ -44,6 +45,7 @@ void awakeManager::describe(Describe<awakeManager>& d) {
         .field("carInfo", &awakeManager::carInfo)
         .field("toRotate", &awakeManager::toRotate)
         .field("rotateSpeed", &awakeManager::rotateSpeed)
+        .field("storeNotice", &awakeManager::storeNotice)
         .operation("rightButton", &awakeManager::rightButton)
         .operation("leftButton", &awakeManager::leftButton)
         .operation("BuyButton", &awakeManager::BuyButton)
@@ -73,7 +75,12 @@ void awakeManager::onCreate() {
     getCarInfo();
 }
 
-void awakeManager::onStart() { engine()->store().setInt(storedKeys::kCurrency, storedKeys::kGarageStartMoney); }
+// The notice is taken after the money reset, so a store that refuses this first write says so now.
+void awakeManager::onStart() {
+    KeyValueStore& store = engine()->store();
+    store.setInt(storedKeys::kCurrency, storedKeys::kGarageStartMoney);
+    if (std::string notice = store.takeUnsavedNotice(); !notice.empty()) setText(storeNotice, std::move(notice));
+}
 
 void awakeManager::onPhysicsStep() {
     if (toRotate) toRotate->transform().rotate(Vec3::up(), rotateSpeed * time().deltaTime());
@@ -127,8 +134,11 @@ void awakeManager::BuyButton() {
     KeyValueStore& store = engine()->store();
     const std::int32_t money = store.getInt(storedKeys::kCurrency, 0);
     if (money < drive->carPrice) return;
-    store.setInt(storedKeys::kCurrency, money - drive->carPrice);
-    store.setString(storedKeys::ownershipKey(drive->carName), drive->carName);
+    // Money and ownership as one change: a crash between them must not take the money for nothing.
+    store.transaction([&] {
+        store.setInt(storedKeys::kCurrency, money - drive->carPrice);
+        store.setString(storedKeys::ownershipKey(drive->carName), drive->carName);
+    });
     getCarInfo();
 }
 

@@ -33,6 +33,7 @@ public:
     Ref<TextLabel> carInfo;
     Ref<SceneObject> toRotate;  // the turntable; the shown car is its child
     float rotateSpeed = 10;     // degrees per second
+    Ref<TextLabel> storeNotice;  // tells the player, once, that progress is not being saved
 
     std::int32_t vehiclePointer = 0;  // the shown car's index; the stored "pointer" once started
     bool startToFinal = false;

@@ -55,6 +55,10 @@ public:
 
     // Called by the shop right after it has set one level field.
     void test(KeyValueStore& store);
+    // Reads the six stored levels and shows the chosen spoiler and paint. The shop calls it before it
+    // changes a level: a template's modifier sits in no scene, so no frame has refreshed its levels,
+    // and applyUpgrades would store whichever stale level it met first instead of the one bought.
+    void updateValues(const KeyValueStore& store);
     // Stores the first level field, in the order engine, colour, handling, nitro, spoiler, wheel,
     // that differs from the store; only one per call.
     void applyUpgrades(KeyValueStore& store);
@@ -67,7 +71,6 @@ public:
     static void describe(Describe<carModifier>& d);
 
 private:
-    void updateValues(const KeyValueStore& store);
     void applySpoilerUpgrade();
     void applyColorUpgrade();
     static void updatePrices(std::vector<std::int32_t>& givenArray, std::int32_t index);

@@ -82,6 +82,15 @@ void CarUpgrades::describe(Describe<CarUpgrades>& d) {
 
 void CarUpgrades::onCreate() { organiseUpgradesPanel(); }
 
+// The canvas runs frames only while it is shown; on the first one after the player paged to another
+// car, the type row is built again for that car, hiding the types only the previous car offered.
+void CarUpgrades::onFrame() {
+    if (!generatedArray.empty() || !list) return;
+    if (selectedCarIndex(*list, engine()->store()) == rowBuiltFor_) return;
+    disablePanel();
+    organiseUpgradesPanel();
+}
+
 void CarUpgrades::engineUpgradeButton() { openLevelRow(Upgrade::engine); }
 void CarUpgrades::spoilerUpgradeButton() { openLevelRow(Upgrade::spoiler); }
 void CarUpgrades::nitrusUpgradeButton() { openLevelRow(Upgrade::nitrus); }
@@ -102,6 +111,7 @@ carModifier* CarUpgrades::selectedModifier() const {
 // Types the car does not offer are left as the scene has them.
 void CarUpgrades::organiseUpgradesPanel() {
     xPointer = kRowStart;
+    if (list) rowBuiltFor_ = selectedCarIndex(*list, engine()->store());
     const carModifier* modifier = selectedModifier();
     if (!modifier) return;
     for (Upgrade upgrade : kTypeRowOrder) {
@@ -169,8 +179,11 @@ void CarUpgrades::buy(Upgrade upgrade, std::int32_t price, std::int32_t k, std::
     KeyValueStore& store = engine()->store();
     const std::int32_t money = store.getInt(storedKeys::kCurrency, 0);
     if (upgradeType < k && money >= price) {
-        store.setInt(storedKeys::kCurrency, money - price);
-        applyPurchase(upgrade, k);
+        // Money and level as one change: a crash between them must not take the money for nothing.
+        store.transaction([&] {
+            store.setInt(storedKeys::kCurrency, money - price);
+            applyPurchase(upgrade, k);
+        });
         refreshCurrentCanvas();
     }
     if (price == 0) {
@@ -182,6 +195,7 @@ void CarUpgrades::buy(Upgrade upgrade, std::int32_t price, std::int32_t k, std::
 void CarUpgrades::applyPurchase(Upgrade upgrade, std::int32_t value) {
     carModifier* modifier = selectedModifier();
     if (!modifier) return;
+    modifier->updateValues(engine()->store());
     modifier->levelField(upgrade) = value;
     modifier->test(engine()->store());
 }

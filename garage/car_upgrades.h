@@ -3,7 +3,9 @@
 // type the car offers; a type button replaces that row by a row of level buttons, each labelled
 // "selected", "owned" or its price, and a level button buys or takes back that level. The levels and
 // prices belong to the carModifier of the selected car's template; money and levels are stored keys.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "garage/stored_keys.h"
@@ -49,6 +51,7 @@ public:
     std::vector<Ref<SceneObject>> generatedArray;  // the level buttons of the row shown, if any
 
     void onCreate() override;
+    void onFrame() override;
 
     void engineUpgradeButton();
     void spoilerUpgradeButton();
@@ -74,6 +77,8 @@ private:
     void applyPurchase(Upgrade upgrade, std::int32_t value);
     void refreshCurrentCanvas();
     void destroyLevelButtons();
+
+    std::optional<std::size_t> rowBuiltFor_;  // the car index the type row was last built for
 };
 
 }  // namespace redline

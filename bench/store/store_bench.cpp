@@ -1,5 +1,5 @@
 // Cost of the store's reads (from memory, polled every frame by the garage) against its durable
-// writes (a synced transaction each), measured in one run.
+// writes (a synced transaction each, or one for a purchase's two writes), measured in one run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,6 +36,18 @@ void BM_StoreDurableWrite(benchmark::State& state) {
     for (auto _ : state) store->setInt("currency", ++value);
 }
 BENCHMARK(BM_StoreDurableWrite)->Unit(benchmark::kMicrosecond);
+
+// A purchase: money and the item in one synced transaction.
+void BM_StoreDurablePurchase(benchmark::State& state) {
+    auto store = KeyValueStore::open(scratch("purchase"));
+    std::int32_t value = 0;
+    for (auto _ : state)
+        store->transaction([&] {
+            store->setInt("currency", ++value);
+            store->setInt("RoadsterengineUpgrade", value);
+        });
+}
+BENCHMARK(BM_StoreDurablePurchase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace redline

@@ -1,5 +1,5 @@
 // The garage across two runs of the game with one data directory: what the first run buys, the
-// second shows, the race clones, and the store file holds.
+// second shows and adds to, the race clones, and the store file holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,13 @@ namespace {
 using namespace redline::testing;
 
 std::string timeline(const char* name) { return std::string(REDLINE_TEST_DATA_DIR "/timelines/") + name; }
+
+// The Roadster's prices, as the content tool sets them.
+constexpr int kRoadster = 150000;
+constexpr int kEngineLevel1 = 50000;
+constexpr int kSpoilerLevel2 = 80000;
+constexpr int kPaintLevel2 = 30000;
+constexpr int kNitroLevel1 = 60000;
 
 TEST(GarageRuns, WhatTheFirstRunBuysTheSecondShowsAndTheRaceClones) {
     const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-garage";
@@ -35,8 +42,7 @@ TEST(GarageRuns, WhatTheFirstRunBuysTheSecondShowsAndTheRaceClones) {
     EXPECT_EQ(race["store"]["RoadsterengineUpgrade"], 1);
     EXPECT_EQ(race["store"]["RoadsterspoilerUpgrade"], 2);
     EXPECT_EQ(race["store"]["RoadstercolorUpgrade"], 2);
-    const int spent = 9000000 - race["store"]["currency"].get<int>();
-    EXPECT_GT(spent, 150000);  // the car and its parts were paid for
+    EXPECT_EQ(9000000 - race["store"]["currency"].get<int>(), kRoadster + kEngineLevel1 + kSpoilerLevel2 + kPaintLevel2);
 
     // The store file read with the command-line client holds what the game reported.
     const auto sqlite = runCommand("sqlite3 -json " + (dataDir / "progress.db").string() +
@@ -52,14 +58,22 @@ TEST(GarageRuns, WhatTheFirstRunBuysTheSecondShowsAndTheRaceClones) {
             EXPECT_EQ(row["integer_value"], reported) << row.dump();
     }
 
-    const auto second = runRedline("--headless --scene awakeScene --seconds 1 --report json --input " +
-                                   timeline("garage_look_at_engine_levels.json") + store);
+    // The second run buys another type; every level of the first stays, and only the nitro is paid.
+    const auto second = runRedline("--headless --scene awakeScene --seconds 2 --report json --input " +
+                                   timeline("garage_buy_nitro_then_look.json") + store);
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    const auto garage = reportOf(second)["garage"];
+    const auto report = reportOf(second);
+    const auto& garage = report["garage"];
     EXPECT_EQ(garage["shownCar"], "Roadster");
     EXPECT_EQ(garage["labels"]["Car selection/car info"], "Owned");
     EXPECT_EQ(garage["labels"]["Upgrades/levels/#1/price"], "selected");
+    EXPECT_EQ(garage["labels"]["Main canvas/store notice"], "") << "a healthy store says nothing";
     EXPECT_EQ(garage["shownCarUpgrades"]["spoiler"], 2);
+    EXPECT_EQ(garage["shownCarUpgrades"]["levels"]["nitrusUpgrade"], 1);
+    const nlohmann::json levels = {{"RoadsterengineUpgrade", 1}, {"RoadsterspoilerUpgrade", 2}, {"RoadstercolorUpgrade", 2},
+                                   {"RoadsternitrusUpgrade", 1}};
+    for (const auto& [key, level] : levels.items()) EXPECT_EQ(report["store"][key], level) << key;
+    EXPECT_EQ(9000000 - report["store"]["currency"].get<int>(), kNitroLevel1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // wrap, the canvases, the camera glide and the turntable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,7 @@ protected:
         manager.finalCameraPosition = finalMark;
         manager.startCameraPosition = startMark;
         manager.toRotate = turntable;
+        manager.storeNotice = storeNotice = label("store notice");
         host.setActive(true);
         return manager;
     }
@@ -72,6 +75,7 @@ protected:
     SceneObject *buy = nullptr, *start = nullptr, *camera = nullptr, *finalMark = nullptr, *startMark = nullptr;
     SceneObject* turntable = nullptr;
     TextLabel *mainMoney = nullptr, *upgradesMoney = nullptr, *selectMoney = nullptr, *carInfo = nullptr;
+    TextLabel* storeNotice = nullptr;
 };
 
 TEST_F(Garage, DollarLabelsShowTheMoneyFromBeforeEachVisitsReset) {
@@ -92,6 +96,45 @@ TEST_F(Garage, DollarLabelsShowTheMoneyFromBeforeEachVisitsReset) {
     world.frame();
     EXPECT_EQ(mainMoney->text, "$8999000");
     EXPECT_EQ(store().getInt("currency", -1), 9000000);
+}
+
+TEST_F(Garage, AKillDuringACarPurchaseLeavesTheMoneyAndTheCarAsTheyWere) {
+    for (const char* killAt : {"currency", "Hatch"}) {  // between the two writes, and after the last
+        const auto dir = scratchStore();
+        const int status = inChildProcess([&] {
+            world.engine().setStore(KeyValueStore::open(dir));
+            awakeManager& garage = open({car("Hatch", 1000)});
+            world.frame();  // the visit's money
+            killAtWriteOf(store(), killAt);
+            garage.BuyButton();
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << killAt;
+        auto saved = KeyValueStore::open(dir);
+        EXPECT_EQ(saved->getInt("currency"), 9000000) << "killed at " << killAt;
+        EXPECT_EQ(saved->getString("Hatch"), "") << "killed at " << killAt;
+    }
+}
+
+TEST_F(Garage, TellsThePlayerOnceThatProgressWillNotBeSaved) {
+    const auto dir = scratchStore();
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "file") << "a file where the data folder should be";
+    world.engine().setStore(KeyValueStore::open(dir / "file"));
+    open({car("Hatch", 1000)});
+    world.frame();
+    EXPECT_EQ(storeNotice->text,
+              "Progress will not be saved this time: the folder for saved progress cannot be created.");
+
+    world.engine().scenes().openEmptyScene("awakeScene");
+    open({car("Hatch", 1000)});
+    world.frame();
+    EXPECT_EQ(storeNotice->text, "") << "the next visit does not repeat it";
+
+    world.engine().setStore(KeyValueStore::inMemory());
+    world.engine().scenes().openEmptyScene("awakeScene");
+    open({car("Hatch", 1000)});
+    world.frame();
+    EXPECT_EQ(storeNotice->text, "") << "a healthy store says nothing";
 }
 
 TEST_F(Garage, BuysTheShownCarOnlyWithEnoughMoney) {

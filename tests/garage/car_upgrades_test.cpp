@@ -243,5 +243,79 @@ TEST_F(Shop, TheCarOnTheTurntableFollowsALevelBoughtOnItsTemplateWithinAFrame) {
     EXPECT_EQ(shownSpoiler(hatch->root()), 1) << "the template shows it too";
 }
 
+TEST_F(Shop, ALevelBoughtInALaterRunIsStoredAndKeepsTheLevelsBoughtBefore) {
+    // An earlier run bought engine level 2; the template's modifier still holds its authored levels.
+    store().setInt("HatchengineUpgrade", 2);
+    store().setInt("currency", 9000000);
+    CarUpgrades& shop = open({car("Hatch", 0, [](carModifier& m) {
+        sellEngines(m);
+        m.colorUpgrade = true;
+        m.P_colorUpgrade = {0, 700, 1500};
+    })});
+    shop.colorUpgradeButton();
+    press(shop, 2);
+    EXPECT_EQ(store().getInt("HatchcolorUpgrade", -1), 2);
+    EXPECT_EQ(store().getInt("HatchengineUpgrade", -1), 2);
+    EXPECT_EQ(store().getInt("currency", -1), 9000000 - 1500);
+}
+
+TEST_F(Shop, TheTypeRowFollowsTheCarShownWhenTheCanvasOpensAgain) {
+    const auto engineOnly = car("Hatch", 0, sellEngines);
+    const auto allSix = car("Hyper", 0, [](carModifier& m) {
+        for (auto offered : kOfferFields) m.*offered = true;
+        m.P_handlingUpgrade = {0, 900};
+    });
+    CarUpgrades& shop = open({engineOnly, allSix}, [](CarUpgrades& s) {
+        for (auto button : kButtonFields) (s.*button)->setActive(false);  // as the garage scene has them
+    });
+    SceneObject& canvas = shop.object();
+    const auto shownTypes = [&] {
+        std::vector<std::pair<std::string, float>> shown;
+        for (std::size_t t = 0; t < storedKeys::kUpgradeCount; ++t)
+            if (typeButton(shop, static_cast<Upgrade>(t)).activeSelf())
+                shown.emplace_back(storedKeys::kUpgradeWords[t], rowX(typeButton(shop, static_cast<Upgrade>(t))));
+        return shown;
+    };
+    using Row = std::vector<std::pair<std::string, float>>;
+    EXPECT_EQ(shownTypes(), (Row{{"engineUpgrade", -520}}));
+
+    // Closed, paged to the Hyper on the car selection canvas, opened again.
+    canvas.setActive(false);
+    store().setInt("pointer", 1);
+    canvas.setActive(true);
+    world.frame();
+    EXPECT_EQ(shownTypes(), (Row{{"engineUpgrade", -520}, {"spoilerUpgrade", 320}, {"nitrusUpgrade", -100},
+                                 {"colorUpgrade", 530}, {"wheelUpgrade", 110}, {"handlingUpgrade", -310}}));
+    store().setInt("currency", 900);
+    ASSERT_TRUE(typeButton(shop, Upgrade::handling).getComponent<Button>()->click());
+    press(shop, 1);
+    EXPECT_EQ(store().getInt("HyperhandlingUpgrade", -1), 1) << "a type only the Hyper offers can be bought";
+    shop.backButton();
+
+    canvas.setActive(false);
+    store().setInt("pointer", 0);
+    canvas.setActive(true);
+    world.frame();
+    EXPECT_EQ(shownTypes(), (Row{{"engineUpgrade", -520}})) << "the Hyper's other types leave with it";
+}
+
+TEST_F(Shop, AKillDuringAnUpgradePurchaseLeavesTheMoneyAndTheLevelAsTheyWere) {
+    for (const char* killAt : {"currency", "HatchengineUpgrade"}) {  // between the two writes, and after the last
+        const auto dir = scratchStore();
+        const int status = inChildProcess([&] {
+            world.engine().setStore(KeyValueStore::open(dir));
+            store().setInt("currency", 9000000);
+            CarUpgrades& shop = open({car("Hatch", 0, sellEngines)});
+            shop.engineUpgradeButton();
+            killAtWriteOf(store(), killAt);
+            press(shop, 2);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << killAt;
+        auto saved = KeyValueStore::open(dir);
+        EXPECT_EQ(saved->getInt("currency"), 9000000) << "killed at " << killAt;
+        EXPECT_EQ(saved->getInt("HatchengineUpgrade", -1), -1) << "killed at " << killAt;
+    }
+}
+
 }  // namespace
 }  // namespace redline::testing

@@ -18,7 +18,10 @@ Json mainCanvas() {
     return canvas("Main canvas",
                   Json::array({label("title", "REDLINE", xy(0.5f, 1), xy(0, -140), 120),
                                label("money", "$0", xy(0, 1), xy(220, -60), 44),
-                               button("Play", "Play", xy(0.5f, 0), xy(0, 160), size(360, 90), manager("DeafaultCanvasStartButton"))}));
+                               button("Play", "Play", xy(0.5f, 0), xy(0, 160), size(360, 90), manager("DeafaultCanvasStartButton")),
+                               // Empty unless saving has stopped; wide and amber so the one notice is read.
+                               label("store notice", "", xy(0.5f, 0), xy(0, 60), 30,
+                                     {{"size", size(1600, 42)}, {"color", Json::array({1, 0.75f, 0.2f, 1})}})}));
 }
 
 Json carSelectionCanvas() {
@@ -90,7 +93,8 @@ Json garageScene() {
                                                     {"upgradesCanvas", kShop}, {"vehicleSelectCanvas", "Car selection"},
                                                     {"buyButton", "Car selection/Buy"}, {"startButton", "Car selection/Start"},
                                                     {"listOfVehicles", kManager}, {"currency", "Car selection/money"},
-                                                    {"carInfo", "Car selection/car info"}, {"toRotate", "Turntable"}, {"rotateSpeed", 12}}})}});
+                                                    {"carInfo", "Car selection/car info"}, {"toRotate", "Turntable"}, {"rotateSpeed", 12},
+                                                    {"storeNotice", "Main canvas/store notice"}}})}});
     objects.push_back({{"name", "Floor"}, {"components", Json::array({{{"type", "planeCollider"}}, meshShape("plane", Json::array({80, 0, 80})),
                                                                       material(0.18f, 0.18f, 0.2f, 0.6f)})}});
     // The disc is a child standing on its edge turned upright, since a cylinder's axle runs along x.

@@ -108,6 +108,15 @@ TEST_F(RedlineRun, HelpListsTheExitCodesAsTheReadmeDoes) {
     EXPECT_EQ(codes, 3);
 }
 
+TEST_F(RedlineRun, AWindowedRunWithNoDisplayStopsAtOnceAndSaysSo) {
+    // timeout bounds the run: the window used to open unseen, off-screen, and run for ever.
+    const RunResult run = runCommand("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER "
+                                     "-u XDG_RUNTIME_DIR " REDLINE_EXECUTABLE " --data-dir " + dataDir.string());
+    EXPECT_EQ(run.exitCode, 1);
+    // The one line is the game's: no display library's own complaint about its runtime folder before it.
+    EXPECT_EQ(run.output, "[error] window: no display could be opened (no DISPLAY or WAYLAND_DISPLAY answers); try --headless\n");
+}
+
 TEST_F(RedlineRun, AContentFolderMissingAFileIsRefusedNamingFileAndFolder) {
     for (const char* missing : {"build.json", "project.json", "input.json"}) {
         SCOPED_TRACE(missing);

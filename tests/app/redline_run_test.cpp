@@ -117,6 +117,23 @@ TEST_F(RedlineRun, AWindowedRunWithNoDisplayStopsAtOnceAndSaysSo) {
     EXPECT_EQ(run.output, "[error] window: no display could be opened (no DISPLAY or WAYLAND_DISPLAY answers); try --headless\n");
 }
 
+TEST_F(RedlineRun, TheSoundLibrariesLeaveTheMissingDeviceToTheGamesOneWarning) {
+    // A mixer back-end that probes a device which does not exist, on any machine.
+    const auto config = dataDir / "alsoft.conf";
+    writeFile(config, "[general]\ndrivers=alsa\n[alsa]\ndevice=redline-no-such-device\n");
+    const std::string windowed = "ALSOFT_CONF=" + config.string() + " SDL_VIDEODRIVER=offscreen " REDLINE_EXECUTABLE
+                                 " --frames 3 --width 320 --height 180 --data-dir " + dataDir.string();
+    const std::string warning = "[warning] sound: no sound device could be opened; the game runs silent\n";
+    const RunResult quiet = runCommand(windowed);
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.output, warning);
+
+    // A log level the user chose is theirs.
+    const RunResult chatty = runCommand("ALSOFT_LOGLEVEL=1 " + windowed);
+    EXPECT_EQ(chatty.exitCode, 0);
+    EXPECT_NE(chatty.output.find("AL lib: (EE)"), std::string::npos) << chatty.output;
+}
+
 TEST_F(RedlineRun, AContentFolderMissingAFileIsRefusedNamingFileAndFolder) {
     for (const char* missing : {"build.json", "project.json", "input.json"}) {
         SCOPED_TRACE(missing);

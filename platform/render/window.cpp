@@ -20,10 +20,10 @@ bool waylandReachable() {
 }
 
 // SDL's video drivers in its own order of preference, as a list for SDL_HINT_VIDEODRIVER.
-std::string videoDriversExcept(const char* left_out) {
+std::string videoDriversExcept(const char* leftOut) {
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        if (const char* driver = SDL_GetVideoDriver(i); std::strcmp(driver, left_out) != 0)
+        if (const char* driver = SDL_GetVideoDriver(i); std::strcmp(driver, leftOut) != 0)
             list += (list.empty() ? "" : ",") + std::string(driver);
     return list;
 }

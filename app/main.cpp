@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/exit_code.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/presentation.h"
@@ -15,9 +16,11 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/input_file_error.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_device.h"
 #include "platform/render/graphics_quality.h"
+#include "platform/scene/content_error.h"
 #include "platform/store/key_value_store.h"
 
 namespace redline::app {
@@ -55,6 +58,11 @@ bool chooseQuality(Engine& engine, const std::string& level) {
     return false;
 }
 
+int reported(const std::exception& error, int exitCode) {
+    Log::error(error.what());
+    return exitCode;
+}
+
 int run(const Options& options) {
     const std::filesystem::path content = options.contentDir.empty() ? REDLINE_CONTENT_DIR : options.contentDir;
     EngineSettings settings = loadProjectSettings(content);
@@ -63,22 +71,22 @@ int run(const Options& options) {
     GameOptions game;
     game.autopilot = options.autopilot;
     setUpGame(engine, game);
-    if (std::filesystem::exists(content / "input.json")) engine.input().setBindings(loadInputBindings(content / "input.json"));
+    engine.input().setBindings(loadInputBindings(content / "input.json"));
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));
-    if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile));
+    if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile, engine.input().axisNames()));
 
-    if (!options.quality.empty() && !chooseQuality(engine, options.quality)) return 2;
+    if (!options.quality.empty() && !chooseQuality(engine, options.quality)) return kExitRefused;
 
     std::unique_ptr<Presentation> window;
     if (!options.headless) {
         // Vsync would hold a fixed-step run (a recording, a test) to the display's pace for nothing.
         window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime});
-        if (!window) return 1;
+        if (!window) return kExitCannotRun;
         engine.input().addDevice(makeSdlInputDevice());
         engine.addSystem(openSoundDevice());
     }
 
-    if (!openStartScene(engine, options.scene)) return 2;
+    if (!openStartScene(engine, options.scene)) return kExitRefused;
     engine.scenes().switchIfReady();
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -101,11 +109,11 @@ int run(const Options& options) {
     if (!options.screenshot.empty()) {
         // A headless run keeps everything a frame shows, so its last frame is drawn once, unseen, at the end.
         if (!window) window = Presentation::open({.width = options.width, .height = options.height, .hidden = true});
-        if (!window || !window->saveScreenshot(engine, options.screenshot)) return 1;
+        if (!window || !window->saveScreenshot(engine, options.screenshot)) return kExitCannotRun;
     }
     facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (options.report == "json") std::printf("%s\n", jsonReport(engine, facts).c_str());
-    return 0;
+    return kExitRanToEnd;
 }
 
 }  // namespace
@@ -116,8 +124,11 @@ int main(int argc, char** argv) {
     if (const auto exitCode = redline::app::parseOptions(argc, argv, options)) return *exitCode;
     try {
         return redline::app::run(options);
+    } catch (const redline::InputFileError& error) {  // the timeline, or the content folder's bindings
+        return redline::app::reported(error, redline::app::kExitRefused);
+    } catch (const redline::ContentError& error) {
+        return redline::app::reported(error, redline::app::kExitRefused);
     } catch (const std::exception& error) {
-        redline::Log::error(error.what());
-        return 1;
+        return redline::app::reported(error, redline::app::kExitCannotRun);
     }
 }

@@ -2,8 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/audio/openal_clip_buffers.h"
@@ -111,10 +113,22 @@ private:
     bool warnedOutOfSources_ = false;
 };
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The mixer probes its back-ends in turn, and each that finds no device says so on standard error
+// in lines of its own; the one warning below says it for all of them.
+ALCdevice* openQuietly() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user set stays
+    snd_lib_error_set_handler(ignoreAlsaError);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    snd_lib_error_set_handler(nullptr);
+    return device;
+}
+
 }  // namespace
 
 std::unique_ptr<SoundDevice> openSoundDevice() {
-    if (ALCdevice* device = alcOpenDevice(nullptr)) {
+    if (ALCdevice* device = openQuietly()) {
         ALCcontext* context = alcCreateContext(device, nullptr);
         if (context && alcMakeContextCurrent(context)) return std::make_unique<OpenAlSoundDevice>(device, context);
         if (context) alcDestroyContext(context);

@@ -99,6 +99,12 @@ void Input::setAxisBindings(std::vector<AxisBinding> axes) {
     }
 }
 
+std::vector<std::string> Input::axisNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, state] : axes_) names.push_back(name);
+    return names;
+}
+
 void Input::setButtonBindings(std::vector<ButtonBinding> buttons) { buttons_ = std::move(buttons); }
 
 void Input::setBindings(InputBindings bindings) {

@@ -36,6 +36,8 @@ public:
     void setAxisBindings(std::vector<AxisBinding> axes);
     void setButtonBindings(std::vector<ButtonBinding> buttons);
     void setBindings(InputBindings bindings);
+    // The names of the bound axes, in name order.
+    std::vector<std::string> axisNames() const;
 
 private:
     struct AxisState {

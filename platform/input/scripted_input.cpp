@@ -15,7 +15,16 @@ using detail::JsonObject;
 // could wait a frame for a clock that reads 1.9999999999999996.
 constexpr double dueTolerance = 1e-6;
 
-TimelineEvent readEvent(const Json& value, std::string path, const std::filesystem::path& source) {
+std::string knownAxis(JsonObject& object, const std::vector<std::string>& axes) {
+    std::string name = object.string("axis");
+    if (std::find(axes.begin(), axes.end(), name) != axes.end()) return name;
+    std::string known;
+    for (const std::string& axis : axes) known += (known.empty() ? "" : ", ") + axis;
+    object.fail("axis", "unknown axis '" + name + "' (axes: " + (known.empty() ? "none are bound" : known) + ")");
+}
+
+TimelineEvent readEvent(const Json& value, std::string path, const std::filesystem::path& source,
+                        const std::vector<std::string>& axes) {
     JsonObject object(value, std::move(path), source);
     TimelineEvent event;
     event.time = object.number("time");
@@ -28,7 +37,7 @@ TimelineEvent readEvent(const Json& value, std::string path, const std::filesyst
 
     if (object.has("axis")) {
         event.kind = TimelineEvent::Kind::Axis;
-        event.name = object.string("axis");
+        event.name = knownAxis(object, axes);
         event.value = static_cast<float>(object.number("value"));
     } else if (object.has("key")) {
         event.key = object.name<Key>("key", keyFromName, "key");
@@ -87,19 +96,20 @@ void ScriptedInput::apply(const TimelineEvent& event, InputFrame& frame) {
     }
 }
 
-std::vector<TimelineEvent> parseTimeline(std::string_view text, const std::filesystem::path& source) {
+std::vector<TimelineEvent> parseTimeline(std::string_view text, const std::filesystem::path& source,
+                                         const std::vector<std::string>& axes) {
     const Json root = detail::parseInputJson(text, source);
     JsonObject object(root, "", source);
     const Json& list = object.array("events");
     object.finish();
     std::vector<TimelineEvent> events;
     for (std::size_t i = 0; i < list.size(); ++i)
-        events.push_back(readEvent(list[i], detail::indexPath("events", i), source));
+        events.push_back(readEvent(list[i], detail::indexPath("events", i), source, axes));
     return events;
 }
 
-std::unique_ptr<ScriptedInput> loadTimeline(const std::filesystem::path& file) {
-    return std::make_unique<ScriptedInput>(parseTimeline(detail::readInputFile(file), file));
+std::unique_ptr<ScriptedInput> loadTimeline(const std::filesystem::path& file, const std::vector<std::string>& axes) {
+    return std::make_unique<ScriptedInput>(parseTimeline(detail::readInputFile(file), file, axes));
 }
 
 }  // namespace redline

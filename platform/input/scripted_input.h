@@ -13,7 +13,7 @@
 // when a long frame skips over several events; events that fall due together apply in file order.
 // Presses of one key that fall due together or in consecutive frames are spread one frame apart,
 // so each is seen as its own press; a press of a key the timeline holds down cannot show and is
-// dropped. Bad entries are refused with an InputFileError.
+// dropped. Bad entries, unknown keys and axes among them, are refused with an InputFileError.
 #include <bitset>
 #include <deque>
 #include <filesystem>
@@ -57,7 +57,10 @@ private:
     std::bitset<keyCount> pressedLastPoll_;
 };
 
-std::vector<TimelineEvent> parseTimeline(std::string_view text, const std::filesystem::path& source);
-std::unique_ptr<ScriptedInput> loadTimeline(const std::filesystem::path& file);
+// `axes` are the names an axis event may write (those the bindings define); any other is refused
+// as a misspelling, since the game would never read it.
+std::vector<TimelineEvent> parseTimeline(std::string_view text, const std::filesystem::path& source,
+                                         const std::vector<std::string>& axes = {});
+std::unique_ptr<ScriptedInput> loadTimeline(const std::filesystem::path& file, const std::vector<std::string>& axes = {});
 
 }  // namespace redline

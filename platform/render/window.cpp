@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include <SDL.h>
@@ -7,6 +9,29 @@
 #include "platform/core/log.h"
 
 namespace redline {
+namespace {
+
+// A Wayland connection needs a socket handed over, or the runtime folder its socket lives in, or
+// a socket path of its own.
+bool waylandReachable() {
+    if (std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR")) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display && display[0] == '/';
+}
+
+// SDL's video drivers in its own order of preference, as a list for SDL_HINT_VIDEODRIVER.
+std::string videoDriversExcept(const char* leftOut) {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* driver = SDL_GetVideoDriver(i); std::strcmp(driver, leftOut) != 0)
+            list += (list.empty() ? "" : ",") + std::string(driver);
+    return list;
+}
+
+// Drivers that open a window nobody can see. SDL falls back to one when no display answers.
+bool unseen(const char* driver) { return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0); }
+
+}  // namespace
 
 struct Window::Handles {
     SDL_Window* window = nullptr;
@@ -37,11 +62,21 @@ Window::Window(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) 
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptions& options) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = asked && *asked;
+    // A Wayland probe that cannot connect prints an error of its own on standard error; it is skipped.
+    if (!driverAsked && !waylandReachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriversExcept("wayland").c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("window: no display could be used (") + SDL_GetError() + "); try --headless");
         return nullptr;
     }
     auto handles = std::make_unique<Handles>();
+    // A visible window on a driver that shows nothing would run unseen for ever; a hidden one is
+    // what such a driver is for, and SDL_VIDEODRIVER=offscreen asks for it on purpose.
+    if (!options.hidden && !driverAsked && unseen(SDL_GetCurrentVideoDriver())) {
+        Log::error("window: no display could be opened (no DISPLAY or WAYLAND_DISPLAY answers); try --headless");
+        return nullptr;
+    }
     // Loaded by hand and never unloaded, the driver stays mapped until exit; unmapped earlier, the
     // allocations it keeps for the process would be reported as leaks of an unknown module.
     if (SDL_GL_LoadLibrary(nullptr) != 0) {

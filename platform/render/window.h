@@ -18,7 +18,8 @@ struct WindowOptions {
 
 class Window {
 public:
-    // Null, with one log line saying why, when no window or no OpenGL 3.3 context can be had.
+    // Null, with one log line saying why, when no display, window or OpenGL 3.3 context can be had.
+    // A visible window on SDL's offscreen driver counts as no display unless SDL_VIDEODRIVER asks for it.
     static std::unique_ptr<Window> open(const std::string& title, const WindowOptions& options = {});
     ~Window();
     Window(const Window&) = delete;

@@ -7,9 +7,11 @@
 namespace redline {
 namespace {
 
+const std::vector<std::string> boundAxes = {"Horizontal", "Vertical"};
+
 Input inputWithTimeline(std::string_view timeline) {
     Input input;
-    input.addDevice(std::make_unique<ScriptedInput>(parseTimeline(timeline, "timeline.json")));
+    input.addDevice(std::make_unique<ScriptedInput>(parseTimeline(timeline, "timeline.json", boundAxes)));
     return input;
 }
 
@@ -114,13 +116,16 @@ TEST(ScriptedInput, BadTimelinesAreRefusedWithPathAndReason) {
         {R"({ "events": [ { "time": 1, "press": "E", "down": true } ] })", "events[0].down", "unknown field"},
         {R"({ "events": [ { "time": 1, "axis": "Vertical" } ] })", "events[0].value", "is required"},
         {R"({ "events": [ { "time": 1, "axis": "", "value": 1 } ] })", "events[0].axis", "must not be empty"},
+        // A misspelt axis would be written and never read.
+        {R"({ "events": [ { "time": 1, "axis": "Verticl", "value": 1 } ] })", "events[0].axis",
+         "unknown axis 'Verticl' (axes: Horizontal, Vertical)"},
         {R"({ "events": [ { "time": 0, "click": "A" }, { "time": 1, "click": 7 } ] })", "events[1].click",
          "must be a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            parseTimeline(c.text, "timeline.json");
+            parseTimeline(c.text, "timeline.json", boundAxes);
             ADD_FAILURE() << "accepted";
         } catch (const InputFileError& error) {
             EXPECT_EQ(error.file(), "timeline.json");
@@ -133,7 +138,7 @@ TEST(ScriptedInput, BadTimelinesAreRefusedWithPathAndReason) {
 TEST(ScriptedInput, LoadsFromAFileAndNamesAMissingOne) {
     const testing::TempDirectory directory;
     Input input;
-    input.addDevice(loadTimeline(directory.write("timeline.json", sampleTimeline)));
+    input.addDevice(loadTimeline(directory.write("timeline.json", sampleTimeline), boundAxes));
     input.beginFrame(0, 0.02f);
     EXPECT_EQ(input.axis("Vertical"), 1);
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "platform/net/entity.h"
 
 namespace redline {
 
 void NetworkObject::initialiseAsRoot() {
+    forgetPreviousUse();
     root_ = this;
     offsets_ = {};
     path_.clear();
@@ -99,11 +99,6 @@ void NetworkObject::clearChanged(int absoluteProperty) {
 NetworkObject& NetworkArray::element(int k) const {
     if (k < 0 || k >= length_) throw std::out_of_range("array element " + std::to_string(k) + " of " + path());
     return *objects().at(static_cast<std::size_t>(offsets().object + 1 + k * stride_));
-}
-
-void Entity::bind(NetworkState& state) {
-    state_ = &state;
-    state.entity_ = this;
 }
 
 }  // namespace redline

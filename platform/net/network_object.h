@@ -31,7 +31,8 @@ public:
     // The type's description; the engine's array objects have none.
     const ObjectDescription* description() const { return description_; }
 
-    // Makes this object a root with fresh storage and no marks; child objects are created once.
+    // Makes this object a root with fresh storage and no marks, as new even when it comes again
+    // from its pool; child objects are created once.
     void initialiseAsRoot();
     // Places this object inside `root` at the given offsets (called from a description's initObject).
     void initialise(std::string path, NetworkObject& root, ObjectOffsets offsets);
@@ -61,6 +62,10 @@ public:
     std::vector<int> changedProperties() const;
     void clearChanged(int absoluteProperty);
 
+protected:
+    // What a root taken again from its pool must forget besides its storage.
+    virtual void forgetPreviousUse() {}
+
 private:
     void setDefaultValue(const PropertyDescriptor& property);
 
@@ -78,10 +83,17 @@ private:
 class NetworkState : public NetworkObject {
 public:
     explicit NetworkState(const StateDescription& description) : NetworkObject(&description) {}
+    ~NetworkState() override;
+    // The entity this state is bound to, or null: a state fresh from its pool has none.
     Entity* entity() const { return entity_; }
+
+protected:
+    void forgetPreviousUse() override { unbind(); }
 
 private:
     friend class Entity;
+    void unbind();
+
     Entity* entity_ = nullptr;
 };
 
@@ -175,6 +187,15 @@ public:
     void setTargetEntity(Entity* entity) { targetEntity_ = entity; }
     void setTargetConnection(Connection* connection) { targetConnection_ = connection; }
     void setReliability(Reliability reliability) { reliability_ = reliability; }
+
+protected:
+    // Creation sets only the target of its own kind, so a reused event must drop the other.
+    void forgetPreviousUse() override {
+        targetCode_ = 0;
+        targetEntity_ = nullptr;
+        targetConnection_ = nullptr;
+        reliability_ = Reliability::Unreliable;
+    }
 
 private:
     std::uint8_t targetCode_ = 0;

@@ -3,6 +3,7 @@
 // property-changed marks of itself and its child objects (command blocks, array elements); every
 // object reads and writes the root's storage at its own offsets.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,14 @@ class Entity;
 class Connection;
 class NetworkState;
 
+// A change mark is the number of the property's latest change (0: never changed); each
+// connection remembers the change it was last sent of every property, so every connection gets
+// every change however many others were sent it first.
 struct ObjectStorage {
     std::vector<Value> slots;
-    std::vector<bool> changed;  // one mark per property of the root
+    std::vector<std::uint64_t> changes;  // per property of the root
+    std::uint64_t lastChange = 0;
+    std::map<std::uint32_t, std::vector<std::uint64_t>> sent;  // by connection id, per property
 };
 
 class NetworkObject {
@@ -54,13 +60,16 @@ public:
         return root_->storage_.slots.at(static_cast<std::size_t>(offsets_.storage + slot));
     }
     void markChanged(int property);
+    // Changed since the object was taken from its pool.
     bool isChanged(int property) const;
 
-    // Whole-root views, for packing.
+    // Whole-root views, for packing; properties are numbered within the root.
     ObjectStorage& storage() { return root_->storage_; }
     const ObjectStorage& storage() const { return root_->storage_; }
     std::vector<int> changedProperties() const;
-    void clearChanged(int absoluteProperty);
+    // Properties changed since they were last sent to `connection` (all changed ones at first).
+    std::vector<int> unsentProperties(const Connection& connection) const;
+    void markSent(const Connection& connection, int absoluteProperty);
 
 protected:
     // What a root taken again from its pool must forget besides its storage.

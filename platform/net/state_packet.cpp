@@ -89,11 +89,11 @@ void readProperty(BitReader& r, const PropertyDescriptor& property, std::vector<
     }
 }
 
-EncodedUpdate encodeStateUpdate(NetworkState& state, Recipient recipient) {
+EncodedUpdate encodeStateUpdate(NetworkState& state, const Connection& connection, Recipient recipient) {
     const auto& description = static_cast<const StateDescription&>(*state.description());
     const auto& limits = description.packetLimits();
     std::vector<int> candidates;
-    for (const int index : state.changedProperties())
+    for (const int index : state.unsentProperties(connection))
         if (receives(description.property(index), recipient)) candidates.push_back(index);
     std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) {
         return description.property(a).settings.priority > description.property(b).settings.priority;
@@ -119,7 +119,7 @@ EncodedUpdate encodeStateUpdate(NetworkState& state, Recipient recipient) {
     packet.append(body);
     encoded.bits = packet.bitCount();
     encoded.bytes = packet.bytes();
-    for (const int index : encoded.properties) state.clearChanged(index);
+    for (const int index : encoded.properties) state.markSent(connection, index);
     return encoded;
 }
 

@@ -21,6 +21,7 @@ protected:
         controller.setControl(true);
     }
     Entity owner, controller, bystander;
+    const Connection peer{1};
 };
 
 TEST_F(States, TeamAndHealthAreClampedWithAWarningWhenOutOfRange) {
@@ -81,13 +82,13 @@ TEST_F(States, OnlyARealDifferenceMarksAPropertyChanged) {
     auto& player = bound<PlayerState>(owner);
     player.kills(4);
     EXPECT_EQ(player.changedProperties(), std::vector<int>{5});
-    player.clearChanged(5);
+    player.markSent(peer, 5);
     player.kills(4);
-    EXPECT_TRUE(player.changedProperties().empty());
+    EXPECT_TRUE(player.unsentProperties(peer).empty());
     player.name("Ada");
     player.name("Ada");
     player.MoveX(-0.0f);  // equal to the starting 0 when floats compare exactly
-    EXPECT_EQ(player.changedProperties(), std::vector<int>{2});
+    EXPECT_EQ(player.unsentProperties(peer), std::vector<int>{2});
 
     auto& bomber = bound<BomberState>(owner);
     bomber.Transform().setPosition({0, 0, 1});
@@ -157,15 +158,15 @@ TEST_F(States, TriggersFireOnTheCurrentFrameAndMarkEveryTime) {
     auto& player = bound<PlayerState>(owner);
     Replication::setFrame(41);
     player.Jump();
-    player.clearChanged(12);
+    player.markSent(peer, 12);
     player.Jump();  // twice in one frame still marks
-    EXPECT_EQ(player.changedProperties(), std::vector<int>{12});
+    EXPECT_EQ(player.unsentProperties(peer), std::vector<int>{12});
     EXPECT_EQ(std::get<TriggerSlot>(player.storage().slots[15]).trigger, (Trigger{41, true}));
 
     int jumps = 0;
+    player.markSent(peer, 12);
     player.OnJump([&] { ++jumps; });  // a callback is local: no check, no mark
-    player.clearChanged(12);
-    EXPECT_TRUE(player.changedProperties().empty());
+    EXPECT_TRUE(player.unsentProperties(peer).empty());
     ASSERT_TRUE(player.OnJump());
     player.OnJump()();
     EXPECT_EQ(jumps, 1);

@@ -118,6 +118,38 @@ TEST_F(StatePacket, WhatDoesNotFitTheBitLimitWaitsForTheNextPacket) {
     EXPECT_TRUE(decodeStateUpdate(alone.bytes, Replication::registry()).ok);
 }
 
+TEST_F(StatePacket, TextAndTokensLongerThanALengthByteAreCutWithAWarning) {
+    auto token = [](std::size_t bytes) {
+        return std::make_shared<const Token>(Token{std::vector<std::uint8_t>(bytes, 7)});
+    };
+    struct Case {
+        int property, slot;
+        Value value;
+        std::size_t arrives;
+        const char* warning;  // empty: nothing logged
+    };
+    const Case cases[] = {
+        {2, 4, std::string(300, 'x'), 255, "Property 'name' is longer than 255 bytes, only the first 255 are sent"},
+        {2, 4, std::string(255, 'x'), 255, ""},
+        {8, 10, token(300), 255, "Property 'token' is longer than 255 bytes, only the first 255 are sent"},
+        {8, 10, token(255), 255, ""},
+    };
+    for (const auto& c : cases) {
+        set(c.property, c.slot, c.value);
+        LogCapture log;
+        const auto decoded = decodeStateUpdate(encodeStateUpdate(*sender, peer, Recipient::Others).bytes,
+                                               Replication::registry());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        ASSERT_TRUE(applyStateUpdate(*receiver, decoded.update));
+        const Value& arrived = receiver->slot(c.slot);
+        const std::size_t length = c.property == 2 ? std::get<std::string>(arrived).size()
+                                                   : std::get<TokenRef>(arrived)->bytes.size();
+        EXPECT_EQ(length, c.arrives) << c.property;
+        EXPECT_EQ(log.joined(), *c.warning ? std::string(c.warning) + "\n" : "") << c.property;
+        for (const auto& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Warning);
+    }
+}
+
 TEST_F(StatePacket, ATriggerFiringRunsTheReceiversCallbackOncePerFrame) {
     int calls = 0;
     receiver->slot(7) = TriggerSlot{{}, [&] { ++calls; }};

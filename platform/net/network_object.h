@@ -17,9 +17,9 @@ class Entity;
 class Connection;
 class NetworkState;
 
-// A change mark is the number of the property's latest change (0: never changed); each
-// connection remembers the change it was last sent of every property, so every connection gets
-// every change however many others were sent it first.
+// A change mark is the number of the property's latest change (0: never changed). Each
+// connection keeps, per property, the number it was last sent, so every connection gets every
+// change once, whatever was sent to the others.
 struct ObjectStorage {
     std::vector<Value> slots;
     std::vector<std::uint64_t> changes;  // per property of the root

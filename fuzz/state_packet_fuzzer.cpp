@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* state = dynamic_cast<NetworkState*>(factory->create());
     if (!applyStateUpdate(*state, result.update)) std::abort();
     for (const int property : result.update.properties) state->markChanged(property);
-    while (!state->changedProperties().empty()) {
-        const auto again = encodeStateUpdate(*state, Recipient::Controller);
-        const auto againOthers = encodeStateUpdate(*state, Recipient::Others);
+    const Connection controller{1}, other{2};
+    for (;;) {
+        const auto again = encodeStateUpdate(*state, controller, Recipient::Controller);
+        const auto againOthers = encodeStateUpdate(*state, other, Recipient::Others);
         if (!decodeStateUpdate(again.bytes, Replication::registry()).ok) std::abort();
         if (!decodeStateUpdate(againOthers.bytes, Replication::registry()).ok) std::abort();
         if (again.properties.empty() && againOthers.properties.empty()) break;

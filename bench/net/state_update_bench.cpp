@@ -38,6 +38,7 @@ struct Peer {
         state->tokenTest(std::make_shared<const Token>(Token{{1, 2, 3, 4}}));
     }
     Entity owner;
+    Connection remote{1};
     PlayerState* state = nullptr;
 };
 
@@ -46,8 +47,8 @@ void BM_EncodeFullPlayerState(benchmark::State& run) {
     int frame = 0;
     for (auto _ : run) {
         peer.changeEverything(++frame);
-        while (!peer.state->changedProperties().empty())
-            benchmark::DoNotOptimize(encodeStateUpdate(*peer.state, Recipient::Others));
+        while (!peer.state->unsentProperties(peer.remote).empty())
+            benchmark::DoNotOptimize(encodeStateUpdate(*peer.state, peer.remote, Recipient::Others));
     }
 }
 BENCHMARK(BM_EncodeFullPlayerState);
@@ -55,8 +56,8 @@ BENCHMARK(BM_EncodeFullPlayerState);
 void BM_DecodeAndApplyFullPlayerState(benchmark::State& run) {
     Peer peer;
     peer.changeEverything(7);
-    const auto first = encodeStateUpdate(*peer.state, Recipient::Others);
-    const auto second = encodeStateUpdate(*peer.state, Recipient::Others);
+    const auto first = encodeStateUpdate(*peer.state, peer.remote, Recipient::Others);
+    const auto second = encodeStateUpdate(*peer.state, peer.remote, Recipient::Others);
     auto* receiver = dynamic_cast<PlayerState*>(PlayerState_Meta::Instance().create());
     for (auto _ : run) {
         for (const auto* packet : {&first, &second}) {

@@ -28,6 +28,7 @@ public:
     // ASCII sends 7 bits a character (other bytes become '?'); UTF-8 sends the bytes. At most
     // kMaxPackedBytes are sent: callers truncate longer text first (see truncateForPacking).
     void writeString(std::string_view text, StringEncoding encoding);
+    // Sends at most the first kMaxPackedBytes, like writeString.
     void writeBytes(std::span<const std::uint8_t> bytes);
     void writeNetworkId(NetworkId id) { writeBits(id.packed(), 64); }
     void append(const BitWriter& other);

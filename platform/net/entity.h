@@ -19,9 +19,14 @@ private:
     std::uint32_t id_;
 };
 
+// An entity and its state point at each other; whichever goes first, or is bound anew, clears
+// the other side, so neither is ever left holding the one that left.
 class Entity {
 public:
     explicit Entity(NetworkId id = {}) : id_(id) {}
+    ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
 
     NetworkId networkId() const { return id_; }
     bool isOwner() const { return isOwner_; }
@@ -35,12 +40,15 @@ public:
     void setControl(bool control) { hasControl_ = control; }
     void setAttached(bool attached) { isAttached_ = attached; }
     void markDestroyed() { exists_ = false; }
-    // Binds the state to this entity; the state's writes are checked against this entity's flags.
+    // Binds the state to this entity, which lets go of its previous state, as the state does of its
+    // previous entity; the state's writes are checked against this entity's flags.
     void bind(NetworkState& state);
 
     std::string toString() const { return "[Entity " + id_.toString() + "]"; }
 
 private:
+    friend class NetworkState;
+
     NetworkId id_;
     bool isOwner_ = false;
     bool hasControl_ = false;

@@ -7,6 +7,7 @@
 namespace redline {
 
 void NetworkObject::initialiseAsRoot() {
+    forgetPreviousUse();
     root_ = this;
     offsets_ = {};
     path_.clear();
@@ -15,7 +16,9 @@ void NetworkObject::initialiseAsRoot() {
     storage_.slots.assign(static_cast<std::size_t>(slots), Value{});
     if (description_)
         for (const auto& property : description_->properties()) setDefaultValue(property);
-    storage_.changed.assign(static_cast<std::size_t>(properties), false);
+    storage_.changes.assign(static_cast<std::size_t>(properties), 0);
+    storage_.lastChange = 0;
+    storage_.sent.clear();
     if (objectList_.empty()) objectList_.push_back(this);
     if (!childrenCreated_ && description_) {
         childrenCreated_ = true;
@@ -77,33 +80,44 @@ NetworkObject& NetworkObject::adopt(std::unique_ptr<NetworkObject> child) {
 NetworkState* NetworkObject::rootState() { return dynamic_cast<NetworkState*>(root_); }
 
 void NetworkObject::markChanged(int property) {
-    storage().changed.at(static_cast<std::size_t>(offsets_.property + property)) = true;
+    auto& s = storage();
+    s.changes.at(static_cast<std::size_t>(offsets_.property + property)) = ++s.lastChange;
 }
 
 bool NetworkObject::isChanged(int property) const {
-    return storage().changed.at(static_cast<std::size_t>(offsets_.property + property));
+    return storage().changes.at(static_cast<std::size_t>(offsets_.property + property)) != 0;
 }
 
 std::vector<int> NetworkObject::changedProperties() const {
     std::vector<int> changed;
-    const auto& marks = storage().changed;
-    for (std::size_t i = 0; i < marks.size(); ++i)
-        if (marks[i]) changed.push_back(static_cast<int>(i));
+    const auto& changes = storage().changes;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        if (changes[i] != 0) changed.push_back(static_cast<int>(i));
     return changed;
 }
 
-void NetworkObject::clearChanged(int absoluteProperty) {
-    storage().changed.at(static_cast<std::size_t>(absoluteProperty)) = false;
+std::vector<int> NetworkObject::unsentProperties(const Connection& connection) const {
+    const auto& s = storage();
+    const auto record = s.sent.find(connection.id());
+    std::vector<int> unsent;
+    for (std::size_t i = 0; i < s.changes.size(); ++i) {
+        const std::uint64_t sent = record == s.sent.end() ? 0 : record->second[i];
+        if (s.changes[i] > sent) unsent.push_back(static_cast<int>(i));
+    }
+    return unsent;
+}
+
+void NetworkObject::markSent(const Connection& connection, int absoluteProperty) {
+    auto& s = storage();
+    auto& record = s.sent[connection.id()];
+    record.resize(s.changes.size(), 0);
+    const auto index = static_cast<std::size_t>(absoluteProperty);
+    record.at(index) = s.changes.at(index);
 }
 
 NetworkObject& NetworkArray::element(int k) const {
     if (k < 0 || k >= length_) throw std::out_of_range("array element " + std::to_string(k) + " of " + path());
     return *objects().at(static_cast<std::size_t>(offsets().object + 1 + k * stride_));
-}
-
-void Entity::bind(NetworkState& state) {
-    state_ = &state;
-    state.entity_ = this;
 }
 
 }  // namespace redline

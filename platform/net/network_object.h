@@ -3,6 +3,7 @@
 // property-changed marks of itself and its child objects (command blocks, array elements); every
 // object reads and writes the root's storage at its own offsets.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,14 @@ class Entity;
 class Connection;
 class NetworkState;
 
+// A change mark is the number of the property's latest change (0: never changed). Each
+// connection keeps, per property, the number it was last sent, so every connection gets every
+// change once, whatever was sent to the others.
 struct ObjectStorage {
     std::vector<Value> slots;
-    std::vector<bool> changed;  // one mark per property of the root
+    std::vector<std::uint64_t> changes;  // per property of the root
+    std::uint64_t lastChange = 0;
+    std::map<std::uint32_t, std::vector<std::uint64_t>> sent;  // by connection id, per property
 };
 
 class NetworkObject {
@@ -31,7 +37,8 @@ public:
     // The type's description; the engine's array objects have none.
     const ObjectDescription* description() const { return description_; }
 
-    // Makes this object a root with fresh storage and no marks; child objects are created once.
+    // Makes this object a root with fresh storage and no marks, as new even when it comes again
+    // from its pool; child objects are created once.
     void initialiseAsRoot();
     // Places this object inside `root` at the given offsets (called from a description's initObject).
     void initialise(std::string path, NetworkObject& root, ObjectOffsets offsets);
@@ -53,13 +60,20 @@ public:
         return root_->storage_.slots.at(static_cast<std::size_t>(offsets_.storage + slot));
     }
     void markChanged(int property);
+    // Changed since the object was taken from its pool.
     bool isChanged(int property) const;
 
-    // Whole-root views, for packing.
+    // Whole-root views, for packing; properties are numbered within the root.
     ObjectStorage& storage() { return root_->storage_; }
     const ObjectStorage& storage() const { return root_->storage_; }
     std::vector<int> changedProperties() const;
-    void clearChanged(int absoluteProperty);
+    // Properties changed since they were last sent to `connection` (all changed ones at first).
+    std::vector<int> unsentProperties(const Connection& connection) const;
+    void markSent(const Connection& connection, int absoluteProperty);
+
+protected:
+    // What a root taken again from its pool must forget besides its storage.
+    virtual void forgetPreviousUse() {}
 
 private:
     void setDefaultValue(const PropertyDescriptor& property);
@@ -78,10 +92,17 @@ private:
 class NetworkState : public NetworkObject {
 public:
     explicit NetworkState(const StateDescription& description) : NetworkObject(&description) {}
+    ~NetworkState() override;
+    // The entity this state is bound to, or null: a state fresh from its pool has none.
     Entity* entity() const { return entity_; }
+
+protected:
+    void forgetPreviousUse() override { unbind(); }
 
 private:
     friend class Entity;
+    void unbind();
+
     Entity* entity_ = nullptr;
 };
 
@@ -175,6 +196,15 @@ public:
     void setTargetEntity(Entity* entity) { targetEntity_ = entity; }
     void setTargetConnection(Connection* connection) { targetConnection_ = connection; }
     void setReliability(Reliability reliability) { reliability_ = reliability; }
+
+protected:
+    // Creation sets only the target of its own kind, so a reused event must drop the other.
+    void forgetPreviousUse() override {
+        targetCode_ = 0;
+        targetEntity_ = nullptr;
+        targetConnection_ = nullptr;
+        reliability_ = Reliability::Unreliable;
+    }
 
 private:
     std::uint8_t targetCode_ = 0;

@@ -24,6 +24,13 @@ bool receives(const PropertyDescriptor& property, Recipient recipient) {
 
 const Value& at(const ObjectStorage& storage, int slot) { return storage.slots.at(static_cast<std::size_t>(slot)); }
 
+// A length goes in one byte, so longer text and tokens lose their tail on the wire; say so.
+void warnIfCut(const PropertySettings& settings, std::size_t length, std::size_t sent) {
+    if (length <= kMaxPackedBytes) return;
+    Log::warning("Property '" + std::string(settings.name) + "' is longer than " + std::to_string(kMaxPackedBytes) +
+                 " bytes, only the first " + std::to_string(sent) + " are sent");
+}
+
 }  // namespace
 
 void writeProperty(BitWriter& w, const PropertyDescriptor& property, const ObjectStorage& storage) {
@@ -42,9 +49,7 @@ void writeProperty(BitWriter& w, const PropertyDescriptor& property, const Objec
         break;
     case PropertyKind::String: {
         const auto text = valueOr<std::string>(value);
-        if (text.size() > kMaxPackedBytes)
-            Log::warning("Property '" + std::string(s.name) + "' is longer than " + std::to_string(kMaxPackedBytes) +
-                         " bytes, only the first " + std::to_string(truncateForPacking(text).size()) + " are sent");
+        warnIfCut(s, text.size(), truncateForPacking(text).size());
         w.writeString(text, s.encoding);
         break;
     }
@@ -53,7 +58,10 @@ void writeProperty(BitWriter& w, const PropertyDescriptor& property, const Objec
     case PropertyKind::Token: {
         const auto token = valueOr<TokenRef>(value);
         w.writeBool(token != nullptr);
-        if (token) w.writeBytes(token->bytes);
+        if (token) {
+            warnIfCut(s, token->bytes.size(), kMaxPackedBytes);
+            w.writeBytes(token->bytes);
+        }
         break;
     }
     case PropertyKind::NetworkId: w.writeNetworkId(valueOr<NetworkId>(value)); break;
@@ -89,11 +97,11 @@ void readProperty(BitReader& r, const PropertyDescriptor& property, std::vector<
     }
 }
 
-EncodedUpdate encodeStateUpdate(NetworkState& state, Recipient recipient) {
+EncodedUpdate encodeStateUpdate(NetworkState& state, const Connection& connection, Recipient recipient) {
     const auto& description = static_cast<const StateDescription&>(*state.description());
     const auto& limits = description.packetLimits();
     std::vector<int> candidates;
-    for (const int index : state.changedProperties())
+    for (const int index : state.unsentProperties(connection))
         if (receives(description.property(index), recipient)) candidates.push_back(index);
     std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) {
         return description.property(a).settings.priority > description.property(b).settings.priority;
@@ -119,7 +127,7 @@ EncodedUpdate encodeStateUpdate(NetworkState& state, Recipient recipient) {
     packet.append(body);
     encoded.bits = packet.bitCount();
     encoded.bytes = packet.bytes();
-    for (const int index : encoded.properties) state.clearChanged(index);
+    for (const int index : encoded.properties) state.markSent(connection, index);
     return encoded;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/net/bit_packer.h"
+#include "platform/net/entity.h"
 #include "platform/net/network_object.h"
 #include "platform/net/replication.h"
 
@@ -29,10 +30,11 @@ struct EncodedUpdate {
     std::vector<int> properties;      // in the order written
 };
 
-// Packs the changed properties the recipient receives, highest priority first (then by index),
-// while the packet stays within the description's bit and property limits; the first property is
-// always taken. The marks of the packed properties are cleared; the rest wait for the next packet.
-EncodedUpdate encodeStateUpdate(NetworkState& state, Recipient recipient);
+// Packs the properties changed since they were last sent to `connection` that it receives as
+// `recipient`, highest priority first (then by index), while the packet stays within the
+// description's bit and property limits; the first property is always taken. The packed ones are
+// recorded as sent to that connection alone; the rest wait for its next packet.
+EncodedUpdate encodeStateUpdate(NetworkState& state, const Connection& connection, Recipient recipient);
 
 struct SlotWrite {
     int slot = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // Starts the replication engine with the catalogue registered, as server or client, and hands
 // out states bound to an entity whose ownership and control a test chooses.
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "netcatalog/schema.h"
@@ -14,16 +17,18 @@ namespace redline::netcatalog {
 class CatalogTest : public ::testing::Test {
 protected:
     void SetUp() override { Replication::start(PeerRole::Server, SchemaNetworkInternal_User::hooks()); }
+    // Objects go back to the factory that made them, also when a test has emptied the registry,
+    // so the next test takes them from the pools as fresh.
     void TearDown() override {
-        for (auto* object : created_)
-            Replication::registry().find(object->description()->typeId())->returnObject(object);
+        for (auto [factory, object] : created_) factory->returnObject(object);
         Replication::shutdown(SchemaNetworkInternal_User::hooks());
     }
 
     template <typename T>
     T& create() {
-        auto* object = Replication::registry().create(typeGuid(T::kTypeId));
-        created_.push_back(object);
+        Factory* factory = Replication::registry().find(typeGuid(T::kTypeId));
+        auto* object = factory->create();
+        created_.emplace_back(factory, object);
         return dynamic_cast<T&>(*object);
     }
 
@@ -37,7 +42,7 @@ protected:
     }
 
 private:
-    std::vector<NetworkObject*> created_;
+    std::vector<std::pair<Factory*, NetworkObject*>> created_;
 };
 
 }  // namespace redline::netcatalog

@@ -57,6 +57,24 @@ TEST_F(Events, CreateDefaultsForTargetAndReliability) {
     static_assert(!EntityRaised<LoadSceneRequest> && !EntityRaised<LoadSceneResponse> && GloballyRaised<LogEvent>);
 }
 
+TEST_F(Events, AnEventFromThePoolCarriesOnlyItsNewTarget) {
+    auto& meta = LogEvent_Meta::Instance();
+    auto* onEntity = LogEvent::Create(&entity, EntityTargets::OnlyOwner);
+    meta.returnObject(onEntity);
+    auto* toConnection = LogEvent::Create(&connection, Reliability::Unreliable);
+    ASSERT_EQ(toConnection, onEntity);
+    EXPECT_EQ(toConnection->targetEntity(), nullptr);
+    EXPECT_EQ(toConnection->targetConnection(), &connection);
+    EXPECT_EQ(toConnection->targetCode(), kTargetConnection);
+    meta.returnObject(toConnection);
+
+    auto* backOnEntity = LogEvent::Create(&entity);
+    ASSERT_EQ(backOnEntity, onEntity);
+    EXPECT_EQ(backOnEntity->targetConnection(), nullptr);
+    EXPECT_EQ(backOnEntity->targetEntity(), &entity);
+    meta.returnObject(backOnEntity);
+}
+
 TEST_F(Events, RefusedCreationsRaiseTheEnginesErrorAndSendNothing) {
     Entity detached;
     detached.setOwner(true);

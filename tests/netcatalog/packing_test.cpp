@@ -40,15 +40,16 @@ TEST_F(Packing, AFullPlayerStateUpdateTravelsInTwoPacketsAndArrivesIntact) {
     // Each property costs its 5-bit index plus: transform 96 + 4 × 8 for the quantised rotation;
     // team 1 bit; name 8 + 3 × 7; health 7; flags 1; token 1 + 8 + 16; everything else 32. After
     // "Aiming" the packet holds 506 of its 512 bits, so "Fire" and "tokenTest" wait for the next.
-    const auto first = encodeStateUpdate(sent, Recipient::Others);
-    const auto second = encodeStateUpdate(sent, Recipient::Others);
+    const Connection peer{1};
+    const auto first = encodeStateUpdate(sent, peer, Recipient::Others);
+    const auto second = encodeStateUpdate(sent, peer, Recipient::Others);
     EXPECT_EQ(first.properties, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(first.bits, 13u + 133 + 6 + 34 + 4 * 37 + 6 + 37 + 12 + 2 * 37 + 37 + 6);
     EXPECT_EQ(first.bits, 506u);
     EXPECT_EQ(second.properties, (std::vector<int>{14, 15}));
     EXPECT_EQ(second.bits, 13u + 37 + 30);
     EXPECT_LE(first.bits, 512u);
-    EXPECT_TRUE(sent.changedProperties().empty());
+    EXPECT_TRUE(sent.unsentProperties(peer).empty());
 
     int jumps = 0;
     received.OnJump([&] { ++jumps; });
@@ -74,15 +75,16 @@ TEST_F(Packing, AFullPlayerStateUpdateTravelsInTwoPacketsAndArrivesIntact) {
     EXPECT_EQ(jumps, 1);
 }
 
-TEST_F(Packing, TheControllerDoesNotGetBackWhatItWritesItself) {
+TEST_F(Packing, TheControllerDoesNotGetBackWhatItWritesItselfAndOthersGetEverything) {
     Entity owner;
     owner.setOwner(true);
     auto& player = bound<PlayerState>(owner);
     player.team(1);  // slots start at 0, so this is a change
     player.pitch(3.0f);
     player.health(50);
-    EXPECT_EQ(encodeStateUpdate(player, Recipient::Controller).properties, (std::vector<int>{1, 9}));
-    EXPECT_EQ(encodeStateUpdate(player, Recipient::Others).properties, std::vector<int>{3});
+    const Connection controller{1}, spectator{2};
+    EXPECT_EQ(encodeStateUpdate(player, controller, Recipient::Controller).properties, (std::vector<int>{1, 9}));
+    EXPECT_EQ(encodeStateUpdate(player, spectator, Recipient::Others).properties, (std::vector<int>{1, 3, 9}));
 }
 
 // Every file of the fuzz corpus goes through the decoder under the test build's sanitizers.

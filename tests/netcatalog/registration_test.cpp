@@ -66,7 +66,10 @@ TEST_F(Registration, PoolsHandBackTheirOwnObjectsAndIgnoreForeignOnes) {
     NetworkObject* robot = RobotState_Meta::Instance().create();
     meta.returnObject(robot);  // not a bomb: the pool is handed no object
     EXPECT_EQ(meta.create(), bomb);
-    EXPECT_NE(meta.create(), robot);
+    NetworkObject* another = meta.create();
+    EXPECT_NE(another, robot);
+    meta.returnObject(bomb);
+    meta.returnObject(another);
     RobotState_Meta::Instance().returnObject(robot);
 }
 
@@ -92,7 +95,17 @@ TEST_F(Registration, StateHeadersFollowTheirTables) {
     EXPECT_EQ(PlayerState_Meta::Instance().property(14).settings.binding, parameter(P2A, 0, 1));
 }
 
-TEST(SchemaScenes, EmptyTableFailsEveryLookupAndAddedScenesUseTheCombinedKey) {
+// The scene maps live for the whole program: a test that adds scenes empties them again even
+// when it fails, so the next one still finds the table as the program starts.
+class Scenes : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SchemaScenes::nameLookup.clear();
+        SchemaScenes::indexLookup.clear();
+    }
+};
+
+TEST_F(Scenes, EmptyTableFailsEveryLookupAndAddedScenesUseTheCombinedKey) {
     EXPECT_TRUE(SchemaScenes::AllScenes().empty());
     EXPECT_THROW(SchemaScenes_Internal::GetSceneIndex("awakeScene"), std::out_of_range);
     EXPECT_THROW(SchemaScenes_Internal::GetSceneName(0), std::out_of_range);
@@ -107,8 +120,6 @@ TEST(SchemaScenes, EmptyTableFailsEveryLookupAndAddedScenesUseTheCombinedKey) {
     EXPECT_THROW(SchemaScenes::AddScene(1, 2, "other"), std::invalid_argument);
     EXPECT_THROW(SchemaScenes::AddScene(3, 3, "pit lane"), std::invalid_argument);
     EXPECT_EQ(SchemaScenes::AllScenes(), (std::vector<std::string>{"pit lane", "sign widened"}));
-    SchemaScenes::nameLookup.clear();
-    SchemaScenes::indexLookup.clear();
 }
 
 TEST(SchemaAssets, CombineJoinsWithDots) {

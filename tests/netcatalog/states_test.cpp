@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "catalog_fixture.h"
 #include "netcatalog/states.h"
 #include "platform/core/log.h"
@@ -19,6 +21,7 @@ protected:
         controller.setControl(true);
     }
     Entity owner, controller, bystander;
+    const Connection peer{1};
 };
 
 TEST_F(States, TeamAndHealthAreClampedWithAWarningWhenOutOfRange) {
@@ -79,13 +82,13 @@ TEST_F(States, OnlyARealDifferenceMarksAPropertyChanged) {
     auto& player = bound<PlayerState>(owner);
     player.kills(4);
     EXPECT_EQ(player.changedProperties(), std::vector<int>{5});
-    player.clearChanged(5);
+    player.markSent(peer, 5);
     player.kills(4);
-    EXPECT_TRUE(player.changedProperties().empty());
+    EXPECT_TRUE(player.unsentProperties(peer).empty());
     player.name("Ada");
     player.name("Ada");
     player.MoveX(-0.0f);  // equal to the starting 0 when floats compare exactly
-    EXPECT_EQ(player.changedProperties(), std::vector<int>{2});
+    EXPECT_EQ(player.unsentProperties(peer), std::vector<int>{2});
 
     auto& bomber = bound<BomberState>(owner);
     bomber.Transform().setPosition({0, 0, 1});
@@ -93,19 +96,77 @@ TEST_F(States, OnlyARealDifferenceMarksAPropertyChanged) {
     EXPECT_EQ(bomber.changedProperties(), (std::vector<int>{0, 1}));
 }
 
+// A pooled state comes back as a fresh one would: bound to no entity, so it refuses writes and
+// never reaches the entity it served before, whether that entity is gone or still alive.
+TEST_F(States, AStateTakenBackFromItsPoolIsBoundToNoEntity) {
+    auto& meta = PlayerState_Meta::Instance();
+    auto former = std::make_unique<Entity>();
+    former->setOwner(true);
+    auto* used = dynamic_cast<PlayerState*>(meta.create());
+    former->bind(*used);
+    used->kills(3);
+    meta.returnObject(used);
+    former.reset();
+
+    auto& reused = create<PlayerState>();
+    ASSERT_EQ(&reused, used);
+    EXPECT_EQ(reused.entity(), nullptr);
+    LogCapture log;
+    reused.kills(5);
+    EXPECT_EQ(reused.kills(), 0);
+    EXPECT_FALSE(reused.isChanged(5));
+    EXPECT_EQ(log.joined(), "Only the owner can modify: 'kills'\n");
+
+    // Reused while its entity lives: the entity lets go of it, the new entity has it alone.
+    Entity first, second;
+    first.setOwner(true);
+    first.bind(reused);
+    meta.returnObject(&reused);
+    auto& again = create<PlayerState>();
+    ASSERT_EQ(&again, &reused);
+    EXPECT_EQ(first.state(), nullptr);
+    second.bind(again);
+    again.kills(6);
+    EXPECT_EQ(again.kills(), 0);
+    EXPECT_EQ(again.entity(), &second);
+}
+
+// A state outliving its entity, or bound anew, is never left pointing at the entity it left.
+TEST_F(States, BindingFollowsTheEntityAndStateThatAreStillThere) {
+    auto& player = create<PlayerState>();
+    {
+        Entity gone;
+        gone.setOwner(true);
+        gone.bind(player);
+    }
+    EXPECT_EQ(player.entity(), nullptr);
+    LogCapture log;
+    player.team(2);
+    EXPECT_EQ(log.joined(), "Only the owner can modify: 'team'\n");
+
+    auto& other = create<PlayerState>();
+    owner.bind(player);
+    owner.bind(other);  // an entity carries one state
+    EXPECT_EQ(player.entity(), nullptr);
+    EXPECT_EQ(owner.state(), &other);
+    bystander.bind(other);
+    EXPECT_EQ(owner.state(), nullptr);
+    EXPECT_EQ(other.entity(), &bystander);
+}
+
 TEST_F(States, TriggersFireOnTheCurrentFrameAndMarkEveryTime) {
     auto& player = bound<PlayerState>(owner);
     Replication::setFrame(41);
     player.Jump();
-    player.clearChanged(12);
+    player.markSent(peer, 12);
     player.Jump();  // twice in one frame still marks
-    EXPECT_EQ(player.changedProperties(), std::vector<int>{12});
+    EXPECT_EQ(player.unsentProperties(peer), std::vector<int>{12});
     EXPECT_EQ(std::get<TriggerSlot>(player.storage().slots[15]).trigger, (Trigger{41, true}));
 
     int jumps = 0;
+    player.markSent(peer, 12);
     player.OnJump([&] { ++jumps; });  // a callback is local: no check, no mark
-    player.clearChanged(12);
-    EXPECT_TRUE(player.changedProperties().empty());
+    EXPECT_TRUE(player.unsentProperties(peer).empty());
     ASSERT_TRUE(player.OnJump());
     player.OnJump()();
     EXPECT_EQ(jumps, 1);

@@ -66,13 +66,19 @@ TEST(NetworkObject, ChildrenShareTheRootsStorageAtTheirOffsets) {
     EXPECT_EQ(state.changedProperties(), std::vector<int>{10});
     EXPECT_THROW(state.objects().at(3), std::out_of_range);
 
-    // Returned and taken again, the object starts from fresh storage with its child still in place.
+    // Returned and taken again, the object starts from fresh storage with its child still in place,
+    // and what it sent before its return does not hold back its new changes.
+    const Connection peer{1};
+    state.markSent(peer, 10);
+    EXPECT_TRUE(state.unsentProperties(peer).empty());
     probeDescription().returnObject(&state);
     auto* again = Replication::registry().create(probeDescription().typeGuid());
     EXPECT_EQ(again, &state);
     EXPECT_TRUE(again->changedProperties().empty());
     EXPECT_EQ(again->objects().at(2), &slot);
     EXPECT_EQ(std::get<std::int32_t>(again->storage().slots[13]), 0);  // back to its kind's zero
+    again->markChanged(10);
+    EXPECT_EQ(again->unsentProperties(peer), std::vector<int>{10});
     probeDescription().returnObject(again);
     Replication::registry().clear();
 }

@@ -33,6 +33,8 @@ protected:
 
     ProbeState* sender = nullptr;
     ProbeState* receiver = nullptr;
+    const Connection peer{1};
+    const Connection controller{2};
 };
 
 TEST_F(StatePacket, ChangedPropertiesTravelToAnotherPeerHighestPriorityFirst) {
@@ -45,9 +47,9 @@ TEST_F(StatePacket, ChangedPropertiesTravelToAnotherPeerHighestPriorityFirst) {
     set(8, 10, std::make_shared<const Token>(Token{{1, 2, 3}}));
     set(10, 13, std::int32_t{-12});
 
-    const auto encoded = encodeStateUpdate(*sender, Recipient::Controller);
+    const auto encoded = encodeStateUpdate(*sender, controller, Recipient::Controller);
     EXPECT_EQ(encoded.properties, (std::vector<int>{0, 1, 2, 6, 7, 8, 10}));
-    EXPECT_TRUE(sender->changedProperties().empty());
+    EXPECT_TRUE(sender->unsentProperties(controller).empty());
     // 8 type + 5 count + 7 × 4 index bits; transform 96 + 32; team 1; "Ada" 8 + 21; colour 128;
     // vector 96; token 1 + 8 + 24; element integer 32
     EXPECT_EQ(encoded.bits, 8u + 5 + 28 + 128 + 1 + 29 + 128 + 96 + 33 + 32);
@@ -72,25 +74,80 @@ TEST_F(StatePacket, ChangedPropertiesTravelToAnotherPeerHighestPriorityFirst) {
 TEST_F(StatePacket, FilterDecidesWhoReceivesAndLocalValuesStay) {
     set(3, 5, 4.5f);  // everyone but the controller
     set(4, 6, 9.0f);  // local to each peer
-    EXPECT_TRUE(encodeStateUpdate(*sender, Recipient::Controller).properties.empty());
-    EXPECT_EQ(encodeStateUpdate(*sender, Recipient::Others).properties, std::vector<int>{3});
-    EXPECT_EQ(sender->changedProperties(), std::vector<int>{4});
+    EXPECT_TRUE(encodeStateUpdate(*sender, controller, Recipient::Controller).properties.empty());
+    EXPECT_EQ(encodeStateUpdate(*sender, peer, Recipient::Others).properties, std::vector<int>{3});
+    EXPECT_EQ(sender->unsentProperties(peer), std::vector<int>{4});
+}
+
+TEST_F(StatePacket, EachConnectionGetsEveryChangeOnceWhateverWasSentToOthers) {
+    const Connection second{3}, late{4};
+    auto sentTo = [&](const Connection& connection) {
+        return encodeStateUpdate(*sender, connection, Recipient::Others).properties;
+    };
+    set(1, 3, std::int32_t{2});
+    EXPECT_EQ(sentTo(peer), std::vector<int>{1});
+    EXPECT_EQ(sentTo(second), std::vector<int>{1});
+    const auto nothingNew = encodeStateUpdate(*sender, peer, Recipient::Others);
+    EXPECT_TRUE(nothingNew.properties.empty());
+    EXPECT_EQ(nothingNew.bits, 13u);  // the header alone, as an update with no property
+    ASSERT_TRUE(decodeStateUpdate(nothingNew.bytes, Replication::registry()).ok);
+
+    set(2, 4, std::string("Ada"));
+    set(1, 3, std::int32_t{1});
+    EXPECT_EQ(sentTo(peer), (std::vector<int>{1, 2}));
+    EXPECT_EQ(sentTo(late), (std::vector<int>{1, 2}));  // a newcomer gets every property changed so far
+    set(6, 8, Color{1, 1, 1, 1});
+    EXPECT_EQ(sentTo(second), (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(sentTo(peer), std::vector<int>{6});
+    EXPECT_TRUE(sentTo(second).empty());
 }
 
 TEST_F(StatePacket, WhatDoesNotFitTheBitLimitWaitsForTheNextPacket) {
     set(2, 4, std::string(60, 'x'));   // 8 + 420 bits
     set(6, 8, Color{});                 // 128 bits: together past 512
     set(1, 3, std::int32_t{1});
-    const auto first = encodeStateUpdate(*sender, Recipient::Others);
+    const auto first = encodeStateUpdate(*sender, peer, Recipient::Others);
     EXPECT_EQ(first.properties, (std::vector<int>{1, 2}));
     EXPECT_LE(first.bits, 512u);
-    EXPECT_EQ(encodeStateUpdate(*sender, Recipient::Others).properties, std::vector<int>{6});
+    EXPECT_EQ(encodeStateUpdate(*sender, peer, Recipient::Others).properties, std::vector<int>{6});
 
     set(2, 4, std::string(255, 'y'));  // alone over the limit: still sent, alone
-    const auto alone = encodeStateUpdate(*sender, Recipient::Others);
+    const auto alone = encodeStateUpdate(*sender, peer, Recipient::Others);
     EXPECT_EQ(alone.properties, std::vector<int>{2});
     EXPECT_GT(alone.bits, 512u);
     EXPECT_TRUE(decodeStateUpdate(alone.bytes, Replication::registry()).ok);
+}
+
+TEST_F(StatePacket, TextAndTokensLongerThanALengthByteAreCutWithAWarning) {
+    auto token = [](std::size_t bytes) {
+        return std::make_shared<const Token>(Token{std::vector<std::uint8_t>(bytes, 7)});
+    };
+    struct Case {
+        int property, slot;
+        Value value;
+        std::size_t arrives;
+        const char* warning;  // empty: nothing logged
+    };
+    const Case cases[] = {
+        {2, 4, std::string(300, 'x'), 255, "Property 'name' is longer than 255 bytes, only the first 255 are sent"},
+        {2, 4, std::string(255, 'x'), 255, ""},
+        {8, 10, token(300), 255, "Property 'token' is longer than 255 bytes, only the first 255 are sent"},
+        {8, 10, token(255), 255, ""},
+    };
+    for (const auto& c : cases) {
+        set(c.property, c.slot, c.value);
+        LogCapture log;
+        const auto decoded = decodeStateUpdate(encodeStateUpdate(*sender, peer, Recipient::Others).bytes,
+                                               Replication::registry());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        ASSERT_TRUE(applyStateUpdate(*receiver, decoded.update));
+        const Value& arrived = receiver->slot(c.slot);
+        const std::size_t length = c.property == 2 ? std::get<std::string>(arrived).size()
+                                                   : std::get<TokenRef>(arrived)->bytes.size();
+        EXPECT_EQ(length, c.arrives) << c.property;
+        EXPECT_EQ(log.joined(), *c.warning ? std::string(c.warning) + "\n" : "") << c.property;
+        for (const auto& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Warning);
+    }
 }
 
 TEST_F(StatePacket, ATriggerFiringRunsTheReceiversCallbackOncePerFrame) {
@@ -98,7 +155,7 @@ TEST_F(StatePacket, ATriggerFiringRunsTheReceiversCallbackOncePerFrame) {
     receiver->slot(7) = TriggerSlot{{}, [&] { ++calls; }};
     for (const int frame : {5, 5, 6}) {
         set(5, 7, TriggerSlot{{frame, true}, {}});
-        const auto decoded = decodeStateUpdate(encodeStateUpdate(*sender, Recipient::Others).bytes,
+        const auto decoded = decodeStateUpdate(encodeStateUpdate(*sender, peer, Recipient::Others).bytes,
                                                Replication::registry());
         ASSERT_TRUE(decoded.ok);
         applyStateUpdate(*receiver, decoded.update);

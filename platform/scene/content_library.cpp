@@ -113,6 +113,8 @@ public:
                 field->assign(*pending.component, readValue(field->type, value, where, *pending.component));
             }
         }
+        for (const Pending& pending : pending_)
+            if (const auto fault = pending.type->fault(*pending.component)) fail(pending.where + "." + fault->at, fault->reason);
         pending_.clear();
     }
 

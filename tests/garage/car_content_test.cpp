@@ -1,4 +1,5 @@
-// Car content the loader refuses: values that leave a car NaN or standing still, and prices below zero.
+// Car content the loader refuses: values that leave a car NaN or standing still, prices below zero,
+// and names under which one car's progress would be stored over the game's or another car's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,58 @@ TEST_F(CarContent, ValuesThatBreakTheCarAreRefusedAtTheirPlace) {
             << "wanted: " << c.message << "\ngot: " << refusal("templates/bad.json");
     }
     EXPECT_EQ(refusal("templates/hatch.json"), "");
+}
+
+TEST_F(CarContent, ACarNameThatWouldShareKeysIsRefused) {
+    const auto stored = [](const char* name) {
+        return "object.components[0].carName: '" + std::string(name) + "' is a stored key of the game's own";
+    };
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {templateOf(controllerNamed("currency")), "templates/bad.json: " + stored("currency")},
+        {templateOf(controllerNamed("pointer")), stored("pointer")},
+        {templateOf(controllerNamed("levelNum")), stored("levelNum")},
+        {templateOf(controllerNamed("")), "object.components[0].carName: a car needs a name"},
+        // The name a copy ends with counts, not the one it started from.
+        {R"({ "object": { "name": "Copy", "template": "templates/hatch.json",
+              "components": [ { "type": "controller", "carName": "pointer" } ] } })",
+         stored("pointer")},
+    };
+    for (const auto& c : cases) {
+        write("templates/bad.json", c.text);
+        EXPECT_NE(refusal("templates/bad.json").find(c.message), std::string::npos)
+            << "wanted: " << c.message << "\ngot: " << refusal("templates/bad.json");
+    }
+}
+
+TEST_F(CarContent, ACarListWhoseCarsWouldShareKeysIsRefused) {
+    for (const char* name : {"Roadster", "HatchengineUpgrade", "HatchwheelUpgrade", "Hatch engineUpgrade"})
+        write("templates/" + std::string(name) + ".json", templateOf(controllerNamed(name)));
+    const auto list = [](const std::string& first, const std::string& second) {
+        return templateOf(R"({ "type": "vehicleList", "vehicles": ["templates/)" + first + R"(.json", null, "templates/)" +
+                          second + R"(.json"] })");
+    };
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {list("hatch", "hatch"),
+         "templates/bad.json: object.components[0].vehicles[2]: car 'Hatch' has the name of vehicles[0] ('Hatch'): the two would share ownership and upgrade levels"},
+        {list("hatch", "HatchengineUpgrade"),
+         "vehicles[2]: car 'HatchengineUpgrade' is named as the engineUpgrade key of vehicles[0] ('Hatch')"},
+        {list("HatchwheelUpgrade", "hatch"), "vehicles[2]: the wheelUpgrade key of car 'Hatch' is the name of vehicles[0] ('HatchwheelUpgrade')"},
+    };
+    for (const auto& c : cases) {
+        write("templates/bad.json", c.text);
+        EXPECT_NE(refusal("templates/bad.json").find(c.message), std::string::npos)
+            << "wanted: " << c.message << "\ngot: " << refusal("templates/bad.json");
+    }
+    write("templates/good.json", list("hatch", "Roadster"));
+    EXPECT_EQ(refusal("templates/good.json"), "");
+    write("templates/good.json", list("hatch", "Hatch engineUpgrade"));
+    EXPECT_EQ(refusal("templates/good.json"), "");
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ static_assert(everyUpgradeHasAWord(), "kUpgradeWords needs one word per Upgrade,
 
 constexpr std::string_view upgradeWord(Upgrade upgrade) { return kUpgradeWords[static_cast<std::size_t>(upgrade)]; }
 
+// Why no car may take `carName` as its name, or empty when one may: its keys would be those of the
+// game itself or, with no name at all, the bare upgrade words.
+inline std::string carNameRefusal(std::string_view carName) {
+    if (carName.empty()) return "a car needs a name: its ownership and upgrade levels are stored under it";
+    for (std::string_view key : {kCurrency, kPointer, kLevelNum})
+        if (carName == key)
+            return "'" + std::string(carName) + "' is a stored key of the game's own; a car of that name would write over it";
+    return {};
+}
+
 // The car is owned when this key holds the car's name.
 inline std::string ownershipKey(std::string_view carName) { return std::string(carName); }
 

@@ -5,17 +5,19 @@
 #include "platform/physics/spline_road.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/component_registry.h"
+#include "platform/scene/field_rules.h"
 
 namespace redline {
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    registry.add<RigidBody>("rigidBody");
+    // A weightless body or a wheel of no size turns the physics step's numbers into NaN.
+    registry.add<RigidBody>("rigidBody").check("mass", above(0));
     registry.add<BoxCollider>("boxCollider");
     registry.add<SphereCollider>("sphereCollider");
     registry.add<CapsuleCollider>("capsuleCollider");
     registry.add<MeshCollider>("meshCollider");
     registry.add<PlaneCollider>("planeCollider");
-    registry.add<WheelCollider>("wheelCollider");
+    registry.add<WheelCollider>("wheelCollider").check("radius", above(0));
     registry.add<SplineRoad>("splineRoad");
 }
 

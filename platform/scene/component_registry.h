@@ -20,6 +20,8 @@ public:
     template <typename T>
     ComponentType& add(std::string name);
 
+    // A type registered earlier, for a subsystem that adds its own rules to another's type.
+    ComponentType& extend(std::string_view name);
     const ComponentType* find(std::string_view name) const;
     const ComponentType* typeOf(const Component& component) const;
     std::size_t size() const { return byName_.size(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -10,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/component_registry.h"
+#include "platform/scene/content_json.h"
+#include "platform/scene/field_rules.h"
 #include "platform/scene/scene.h"
 
 namespace redline {
@@ -27,22 +31,21 @@ std::string readText(const std::filesystem::path& file, const std::string& shown
 }
 
 Json parseJson(const std::string& text, const std::string& shownName) {
-    try {
-        return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& error) {
-        // Turn the byte offset into the line and column an editor shows.
-        const std::size_t offset = std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
-        const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-        const std::size_t column = offset - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
-        std::string reason = error.what();
-        if (const auto cut = reason.find("syntax error"); cut != std::string::npos) reason = reason.substr(cut);
-        throw ContentError(shownName, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                           "not valid JSON: " + reason);
-    }
+    checkContentJson(text, shownName);
+    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
 }
 
 const char* kindName(const Json& value) { return value.type_name(); }
+
+// Deeper trees are surely mistakes, and the builder recurses once per level.
+constexpr std::size_t kMaxObjectDepth = 64;
+
+// Levels of objects from `object` down, itself included.
+std::size_t treeHeight(const SceneObject& object) {
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < object.childCount(); ++i) below = std::max(below, treeHeight(*object.child(i)));
+    return below + 1;
+}
 
 }  // namespace
 
@@ -52,7 +55,8 @@ class TreeBuilder {
 public:
     TreeBuilder(ContentLibrary& library, std::string file) : library_(library), file_(std::move(file)) {}
 
-    std::unique_ptr<SceneObject> buildObject(const Json& json, const std::string& where) {
+    // `depth` counts the levels of objects down to this one, 1 for a top object.
+    std::unique_ptr<SceneObject> buildObject(const Json& json, const std::string& where, std::size_t depth = 1) {
         expectObject(json, where);
         for (const auto& [key, value] : json.items())
             if (!isObjectKey(key)) fail(where + "." + key, "unknown key '" + key + "' (an object has name, tag, active, position, rotation, scale, template, components, children)");
@@ -66,6 +70,8 @@ public:
             } catch (const ContentError& error) {
                 fail(where + ".template", "template '" + path + "' could not be loaded: " + error.what());
             }
+            if (depth - 1 + treeHeight(original->root()) > kMaxObjectDepth)
+                fail(where + ".template", "template '" + path + "' would nest objects deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             object = cloneTree(original->root(), library_.registry());
         } else {
             if (!json.contains("name")) fail(where, "an object needs a \"name\"");
@@ -92,8 +98,10 @@ public:
         }
         if (const auto found = json.find("children"); found != json.end()) {
             if (!found->is_array()) fail(where + ".children", "expected an array of objects");
+            if (!found->empty() && depth == kMaxObjectDepth)
+                fail(where + ".children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             for (std::size_t i = 0; i < found->size(); ++i) {
-                auto child = buildObject((*found)[i], where + ".children[" + std::to_string(i) + "]");
+                auto child = buildObject((*found)[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
                 child->parent_ = object.get();
                 object->children_.push_back(std::move(child));
             }
@@ -113,6 +121,8 @@ public:
                 field->assign(*pending.component, readValue(field->type, value, where, *pending.component));
             }
         }
+        for (const Pending& pending : pending_)
+            if (const auto fault = pending.type->fault(*pending.component)) fail(pending.where + "." + fault->at, fault->reason);
         pending_.clear();
     }
 
@@ -142,9 +152,23 @@ private:
         return json.get<std::string>();
     }
 
+    // Numbers end up in floats, where a larger one would become infinity.
     double expectNumber(const Json& json, const std::string& where) const {
         if (!json.is_number()) fail(where, std::string("expected a number, found ") + kindName(json));
-        return json.get<double>();
+        const auto value = json.get<double>();
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+            fail(where, "the number " + numberText(value) + " is too large for a float");
+        return value;
+    }
+
+    std::int32_t expectInt32(const Json& json, const std::string& where) const {
+        if (!json.is_number_integer()) fail(where, std::string("expected a whole number, found ") + kindName(json));
+        constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+        const bool fits = json.is_number_unsigned() ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
+                                                    : json.get<std::int64_t>() >= lowest && json.get<std::int64_t>() <= highest;
+        if (!fits) fail(where, "the number does not fit in 32 bits");
+        return static_cast<std::int32_t>(json.get<std::int64_t>());
     }
 
     std::vector<float> numbers(const Json& json, const std::string& where, std::size_t min, std::size_t max) const {
@@ -210,13 +234,7 @@ private:
     FieldValue readValue(const FieldType& type, const Json& json, const std::string& where, Component& from) {
         switch (type.kind) {
         case FieldKind::Float: return {expectNumber(json, where)};
-        case FieldKind::Int: {
-            if (!json.is_number_integer()) fail(where, std::string("expected a whole number, found ") + kindName(json));
-            const auto value = json.get<std::int64_t>();
-            if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-                fail(where, "the number does not fit in 32 bits");
-            return {value};
-        }
+        case FieldKind::Int: return {static_cast<std::int64_t>(expectInt32(json, where))};
         case FieldKind::Bool:
             if (!json.is_boolean()) fail(where, std::string("expected true or false, found ") + kindName(json));
             return {json.get<bool>()};
@@ -356,10 +374,7 @@ private:
             if (!operation->takesArgument && argument != entry.end())
                 fail(at + ".argument", "'" + operationName + "' takes no argument");
             std::int32_t value = 0;
-            if (argument != entry.end()) {
-                if (!argument->is_number_integer()) fail(at + ".argument", "expected a whole number");
-                value = argument->get<std::int32_t>();
-            }
+            if (argument != entry.end()) value = expectInt32(*argument, at + ".argument");
             auto invoke = operation->invoke;
             actions.bind(*component, operationName, [invoke, value](Component& c) { invoke(c, value); });
         }

@@ -15,6 +15,9 @@
 // own object, "." for that object itself, or null. A component reference names the object; the
 // field's type picks the component. On an object made from a template, a listed component whose type
 // the copy already has updates that component's fields instead of adding another.
+//
+// A file is refused when a key appears twice in one JSON object, a number does not fit its field,
+// objects nest deeper than 64 levels, or a component breaks a rule its type was registered with.
 #include <filesystem>
 #include <functional>
 #include <map>

@@ -8,10 +8,15 @@
 //        .operation("rightButton", &awakeManager::rightButton);
 //   }
 //
-// Registering the type (ComponentRegistry::add) calls it once.
+// Registering the type (ComponentRegistry::add) calls it once. Rules that a file's values must meet
+// are added to the registered type, and the loader refuses a file that breaks one:
+//
+//   registry.add<RigidBody>("rigidBody").check("mass", above(0));   (see field_rules.h)
+#include <cassert>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -35,6 +40,7 @@ struct FieldDescriptor {
     FieldType type;
     std::function<void(Component&, const FieldValue&)> assign;
     std::function<void(Component&, const Remap&)> remap;  // empty when the field holds no references
+    std::function<FieldValue(const Component&)> read;      // empty when rules cannot read the field
 };
 
 struct OperationDescriptor {
@@ -58,6 +64,19 @@ public:
     std::unique_ptr<Component> clone(const Component& original) const { return clone_(original); }
     void remapReferences(Component& component, const Remap& remap) const;
 
+    // A rule over one field, run on every component a file lists once all its fields are set.
+    ComponentType& check(std::string_view field, FieldRule rule);
+    // A rule over the whole component, for values that must agree with each other; the fault's
+    // `at` names the field.
+    template <typename T>
+    ComponentType& check(std::function<std::optional<FieldFault>(const T&)> rule) {
+        assert(std::type_index(typeid(T)) == type_ && "check<T> needs the type the component was registered with");
+        checks_.push_back([rule = std::move(rule)](const Component& c) { return rule(static_cast<const T&>(c)); });
+        return *this;
+    }
+    // The first rule the component breaks, with `at` a path from the component.
+    std::optional<FieldFault> fault(const Component& component) const;
+
 private:
     template <typename T>
     friend class Describe;
@@ -69,6 +88,7 @@ private:
     std::function<std::unique_ptr<Component>(const Component&)> clone_;
     std::vector<FieldDescriptor> fields_;
     std::vector<OperationDescriptor> operations_;
+    std::vector<std::function<std::optional<FieldFault>(const Component&)>> checks_;
 };
 
 template <typename T>
@@ -84,9 +104,12 @@ public:
                                    [member](Component& c, const FieldValue& v) {
                                        FieldTraits<M>::assign(static_cast<T&>(c).*member, v);
                                    },
+                                   {},
                                    {}};
         if constexpr (RemappedField<M>)
             descriptor.remap = [member](Component& c, const Remap& r) { FieldTraits<M>::remap(static_cast<T&>(c).*member, r); };
+        if constexpr (ReadableField<M>)
+            descriptor.read = [member](const Component& c) { return FieldTraits<M>::value(static_cast<const T&>(c).*member); };
         type_.fields_.push_back(std::move(descriptor));
         return *this;
     }
@@ -100,6 +123,7 @@ public:
                                  [member](Component& c, const FieldValue& v) {
                                      static_cast<T&>(c).*member = static_cast<E>(std::get<std::int64_t>(v.value));
                                  },
+                                 {},
                                  {}});
         return *this;
     }

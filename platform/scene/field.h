@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -55,6 +56,15 @@ struct FieldValue {
         value;
 };
 
+// What is wrong with a field once a component is built: where (the field's name, then an entry
+// such as "[2]" inside it) and why.
+struct FieldFault {
+    std::string at;
+    std::string reason;
+};
+// A rule over a field's value; returns the fault, with `at` relative to the field, or nothing.
+using FieldRule = std::function<std::optional<FieldFault>(const FieldValue&)>;
+
 // Maps the objects and components of a template to those of its copy; anything else maps to itself.
 class Remap {
 public:
@@ -74,26 +84,31 @@ template <>
 struct FieldTraits<float> {
     static FieldType type() { return fieldType(FieldKind::Float); }
     static void assign(float& m, const FieldValue& v) { m = static_cast<float>(std::get<double>(v.value)); }
+    static FieldValue value(const float& m) { return {static_cast<double>(m)}; }
 };
 template <>
 struct FieldTraits<double> {
     static FieldType type() { return fieldType(FieldKind::Float); }
     static void assign(double& m, const FieldValue& v) { m = std::get<double>(v.value); }
+    static FieldValue value(const double& m) { return {m}; }
 };
 template <>
 struct FieldTraits<std::int32_t> {
     static FieldType type() { return fieldType(FieldKind::Int); }
     static void assign(std::int32_t& m, const FieldValue& v) { m = static_cast<std::int32_t>(std::get<std::int64_t>(v.value)); }
+    static FieldValue value(const std::int32_t& m) { return {static_cast<std::int64_t>(m)}; }
 };
 template <>
 struct FieldTraits<bool> {
     static FieldType type() { return fieldType(FieldKind::Bool); }
     static void assign(bool& m, const FieldValue& v) { m = std::get<bool>(v.value); }
+    static FieldValue value(const bool& m) { return {m}; }
 };
 template <>
 struct FieldTraits<std::string> {
     static FieldType type() { return fieldType(FieldKind::String); }
     static void assign(std::string& m, const FieldValue& v) { m = std::get<std::string>(v.value); }
+    static FieldValue value(const std::string& m) { return {m}; }
 };
 
 // Plain value types held as they are in the variant.
@@ -101,6 +116,7 @@ template <typename M, FieldKind K>
 struct PlainFieldTraits {
     static FieldType type() { return fieldType(K); }
     static void assign(M& m, const FieldValue& v) { m = std::get<M>(v.value); }
+    static FieldValue value(const M& m) { return {m}; }
 };
 template <> struct FieldTraits<Vec2> : PlainFieldTraits<Vec2, FieldKind::Vec2> {};
 template <> struct FieldTraits<Vec3> : PlainFieldTraits<Vec3, FieldKind::Vec3> {};
@@ -141,6 +157,7 @@ struct FieldTraits<std::shared_ptr<const Template>> {
     static void assign(std::shared_ptr<const Template>& m, const FieldValue& v) {
         m = std::get<std::shared_ptr<const Template>>(v.value);
     }
+    static FieldValue value(const std::shared_ptr<const Template>& m) { return {m}; }
 };
 
 template <>
@@ -152,6 +169,10 @@ struct FieldTraits<ActionList> {
 
 template <typename M>
 concept RemappedField = requires(M& m, const Remap& r) { FieldTraits<M>::remap(m, r); };
+
+// A field whose value the content rules can read back (references, assets and actions cannot).
+template <typename M>
+concept ReadableField = requires(const M& m) { FieldTraits<M>::value(m); };
 
 template <Field E>
 struct FieldTraits<std::vector<E>> {
@@ -169,6 +190,13 @@ struct FieldTraits<std::vector<E>> {
         requires RemappedField<E>
     {
         for (E& item : m) FieldTraits<E>::remap(item, r);
+    }
+    static FieldValue value(const std::vector<E>& m)
+        requires ReadableField<E>
+    {
+        FieldArray values;
+        for (const E& item : m) values.push_back(FieldTraits<E>::value(item));
+        return {std::move(values)};
     }
 };
 

@@ -85,6 +85,24 @@ protected:
         std::ofstream(dir / "scenes/good.json") << R"({ "objects": [ { "name": "Keep" } ] })";
         std::filesystem::copy_file(REDLINE_TEST_DATA_DIR "/content/templates/rig.json", dir / "templates/rig.json");
     }
+
+    // Loads `text` as the scene "bad" over the scene "good" and expects `message` in the log.
+    void expectRefused(const std::string& text, const std::string& message) {
+        std::ofstream(dir / "scenes/bad.json", std::ios::trunc) << text;
+        TestWorld world(dir);
+        registerTestComponents(world.components());
+        registerTunes(world.engine().content());
+        ASSERT_TRUE(world.engine().scenes().load("good"));
+        world.frame();
+        LogCapture log;
+        EXPECT_FALSE(world.engine().scenes().load("bad")) << message;
+        world.frame();
+        EXPECT_TRUE(log.contains(message)) << "wanted: " << message << "\ngot: " << log.joined().substr(0, 2000);
+        // Nothing of the faulty scene came in; the good one runs on.
+        EXPECT_EQ(world.engine().scenes().activeSceneName(), "good");
+        EXPECT_NE(world.engine().scene()->find("Keep"), nullptr);
+    }
+
     std::filesystem::path dir;
 };
 
@@ -122,22 +140,59 @@ TEST_F(BrokenFiles, AFaultyFileIsRefusedWholeWithFilePlaceAndReason) {
          "objects[0].components[0].tune: unknown tune 'horn'"},
         {"{ \"objects\": [\n  { \"name\": \"A\", }\n] }", "scenes/bad.json: line 2, column"},
         {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "objects[0].position: expected an array of 3 numbers"},
+        // A key given twice would otherwise keep only its last value.
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "probe", "speed": 1, "speed": 2 } ] } ] })",
+         "scenes/bad.json: objects[0].components[0].speed: the key 'speed' is given twice in this object"},
+        {R"({ "objects": [ { "name": "A", "children": [ { "name": "B" } ], "name": "C" } ] })",
+         "objects[0].name: the key 'name' is given twice"},
+        // Numbers beyond a double, beyond a float, beyond 32 bits.
+        {"{ \"objects\": [\n  { \"name\": \"A\", \"components\": [ { \"type\": \"probe\", \"speed\": 1e999 } ] } ] }",
+         "scenes/bad.json: objects[0].components[0].speed: number overflow parsing '1e999' (line 2, column"},
+        {R"({ "objects": [ { "name": "A", "position": [1, -1e999, 2] } ] })", "objects[0].position[1]: number overflow"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "probe", "speed": 1e308 } ] } ] })",
+         "objects[0].components[0].speed: the number 1e+308 is too large for a float"},
+        {R"({ "objects": [ { "name": "A", "position": [0, -1e39, 0] } ] })",
+         "objects[0].position[1]: the number -1e+39 is too large for a float"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "kitchenSink", "count": 18446744073709551615 } ] } ] })",
+         "objects[0].components[0].count: the number does not fit in 32 bits"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "kitchenSink",
+              "onClick": [ { "target": "A", "component": "kitchenSink", "operation": "add", "argument": 4294967296 } ] } ] } ] })",
+         "objects[0].components[0].onClick[0].argument: the number does not fit in 32 bits"},
     };
-    for (const auto& c : cases) {
-        std::ofstream(dir / "scenes/bad.json", std::ios::trunc) << c.text;
-        TestWorld world(dir);
-        registerTestComponents(world.components());
-        registerTunes(world.engine().content());
-        ASSERT_TRUE(world.engine().scenes().load("good"));
-        world.frame();
-        LogCapture log;
-        EXPECT_FALSE(world.engine().scenes().load("bad")) << c.message;
-        world.frame();
-        EXPECT_TRUE(log.contains(c.message)) << "wanted: " << c.message << "\ngot: " << log.joined();
-        // Nothing of the faulty scene came in; the good one runs on.
-        EXPECT_EQ(world.engine().scenes().activeSceneName(), "good");
-        EXPECT_NE(world.engine().scene()->find("Keep"), nullptr);
-    }
+    for (const auto& c : cases) expectRefused(c.text, c.message);
+}
+
+// `levels` objects, each the only child of the one before; the innermost may be made from `innermost`.
+std::string nestedObjects(std::size_t levels, const std::string& innermost = "") {
+    std::string text;
+    for (std::size_t i = 1; i < levels; ++i) text += R"({ "name": "n", "children": [ )";
+    text += innermost.empty() ? R"({ "name": "n" })" : R"({ "name": "n", "template": ")" + innermost + "\" }";
+    for (std::size_t i = 1; i < levels; ++i) text += " ] }";
+    return R"({ "objects": [ )" + text + " ] }";
+}
+
+std::string childrenPath(std::size_t levels) {
+    std::string path = "objects[0]";
+    for (std::size_t i = 1; i < levels; ++i) path += ".children[0]";
+    return path;
+}
+
+TEST_F(BrokenFiles, ObjectsNestAtMostSixtyFourLevelsDeep) {
+    std::ofstream(dir / "scenes/good.json", std::ios::trunc) << nestedObjects(64);
+    TestWorld world(dir);
+    ASSERT_TRUE(world.engine().scenes().load("good"));
+    world.frame();
+    std::size_t levels = 0;
+    for (const SceneObject* at = world.engine().scene()->find("n"); at; at = at->child(0)) ++levels;
+    EXPECT_EQ(levels, 64u);
+
+    std::ofstream(dir / "scenes/good.json", std::ios::trunc) << R"({ "objects": [ { "name": "Keep" } ] })";
+    expectRefused(nestedObjects(65), "scenes/bad.json: " + childrenPath(64) + ".children: objects nest deeper than 64 levels");
+    // Far deeper files are refused the same way, without running out of stack.
+    expectRefused(nestedObjects(16000), childrenPath(64) + ".children: objects nest deeper than 64 levels");
+    // The rig template is three levels deep.
+    expectRefused(nestedObjects(63, "templates/rig.json"),
+                  childrenPath(63) + ".template: template 'templates/rig.json' would nest objects deeper than 64 levels");
 }
 
 TEST_F(BrokenFiles, UnknownScenesAndIndicesAreRefused) {

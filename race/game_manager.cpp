@@ -100,6 +100,7 @@ Loop GameManager::timedLoop() {
 
 void GameManager::onPhysicsStep() {
     if (!RR) return;
+    noteFinishers();
     if (RR->hasFinished) displayArray();
     show(kph, formatWhole(RR->KPH));
     updateNeedle();
@@ -164,26 +165,70 @@ void GameManager::sortArray() {
     for (std::size_t k = 0; k < fullArray_.size(); ++k)
         if (const SceneObject* car = fullArray_[k].get())
             if (auto record = recordOf(*car)) presentVehicles_[k] = std::move(*record);
+    noteFinishers();  // a car through the line since the manager's last physics step
+    if (RR->hasFinished) {
+        showFinalStandings();
+        return;
+    }
 
     // A plain exchange sort, ascending by node. It is not stable, and the order of cars on equal
     // nodes (the starting grid) comes from it, so it must stay this sort.
-    if (!RR->hasFinished) {
-        const std::size_t n = presentVehicles_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (presentVehicles_[j].node < presentVehicles_[i].node)
-                    std::swap(presentVehicles_[i], presentVehicles_[j]);
-    }
+    const std::size_t n = presentVehicles_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (presentVehicles_[j].node < presentVehicles_[i].node)
+                std::swap(presentVehicles_[i], presentVehicles_[j]);
 
-    if (arrarDisplayed_)
-        for (std::size_t k = 0; k < temporaryArray_.size(); ++k)
-            if (const SceneObject* row = temporaryArray_[k].get())
-                labelRow(*row, presentVehicles_[k].hasFinished, presentVehicles_[k].name);
+    if (arrarDisplayed_) labelRows();
 
     std::reverse(presentVehicles_.begin(), presentVehicles_.end());
     const std::string count = std::to_string(presentVehicles_.size());
     for (std::size_t k = 0; k < presentVehicles_.size(); ++k)
         if (presentVehicles_[k].name == RR->carName) show(currentPosition, std::to_string(k + 1) + "/" + count);
+}
+
+void GameManager::noteFinishers() {
+    for (std::size_t k = 0; k < fullArray_.size(); ++k) {
+        const SceneObject* car = fullArray_[k].get();
+        const auto* drive = car ? car->getComponent<controller>() : nullptr;
+        if (drive && drive->hasFinished && std::find(finishOrder_.begin(), finishOrder_.end(), k) == finishOrder_.end())
+            finishOrder_.push_back(k);
+    }
+}
+
+// Once the player is through, a finished car's node restarts from the line and says nothing of its
+// place: the standings become the finishing order, then the cars still racing by progress.
+void GameManager::showFinalStandings() {
+    const std::vector<std::size_t> order = finishingOrder();
+    const std::size_t player = fullArray_.size() - 1;  // the player car is registered last
+    std::vector<vehicle> ranked;
+    ranked.reserve(order.size());
+    std::size_t playerPlace = 0;
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        ranked.push_back(presentVehicles_[order[place]]);
+        if (order[place] == player) playerPlace = place;
+    }
+    presentVehicles_ = std::move(ranked);
+    if (arrarDisplayed_) labelRows();
+    show(currentPosition, std::to_string(playerPlace + 1) + "/" + std::to_string(presentVehicles_.size()));
+}
+
+// Indices into fullArray_, first place first; cars racing on the same node keep registration order.
+std::vector<std::size_t> GameManager::finishingOrder() const {
+    std::vector<std::size_t> order = finishOrder_;
+    std::vector<std::size_t> racing;
+    for (std::size_t k = 0; k < fullArray_.size(); ++k)
+        if (std::find(order.begin(), order.end(), k) == order.end()) racing.push_back(k);
+    std::stable_sort(racing.begin(), racing.end(),
+                     [this](std::size_t a, std::size_t b) { return presentVehicles_[a].node > presentVehicles_[b].node; });
+    order.insert(order.end(), racing.begin(), racing.end());
+    return order;
+}
+
+void GameManager::labelRows() {
+    for (std::size_t k = 0; k < temporaryArray_.size(); ++k)
+        if (const SceneObject* row = temporaryArray_[k].get())
+            labelRow(*row, presentVehicles_[k].hasFinished, presentVehicles_[k].name);
 }
 
 void GameManager::displayArray() {

@@ -2,7 +2,7 @@
 // Runs one race: places the car picked in the garage, registers every car, drives the head-up display
 // (speed, rev needle, gear, nitro, countdown, place), holds the cars still through the countdown,
 // ranks them every 0.7 s by track progress and shows the finishing list once the player's car is
-// through the finish. Its object carries the tag "gameManager", by which the cars find it.
+// through the finish; from then on the cars that finished keep their finishing places. Its object carries the tag "gameManager", by which the cars find it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +47,10 @@ private:
     void registerCars();
     Loop timedLoop();
     void sortArray();
+    void noteFinishers();
+    void showFinalStandings();
+    std::vector<std::size_t> finishingOrder() const;
+    void labelRows();
     void displayArray();
     void generateList(std::int32_t index, bool num, const std::string& nameValue);
     void coundDownTimer();
@@ -60,6 +64,7 @@ private:
     std::vector<Ref<SceneObject>> presentAIVehicles_;
     std::vector<Ref<SceneObject>> fullArray_;  // the "AI" cars as found, then the player car
     std::vector<vehicle> presentVehicles_;     // the standings
+    std::vector<std::size_t> finishOrder_;     // indices into fullArray_, in the order the cars crossed the line
     std::vector<Ref<SceneObject>> temporaryArray_;  // the finishing-list rows, one per car
     std::int32_t startPositionXvalue_ = -112;       // vertical position of the next row
     bool arrarDisplayed_ = false;

@@ -32,8 +32,14 @@ TEST_P(RaceRun, ThePlayerFinishesAndEveryOpponentGoesRound) {
         EXPECT_TRUE(std::isfinite(car["KPH"].get<double>()) && std::isfinite(car["engineRPM"].get<double>()));
     }
     const auto& rows = report["hud"]["finishingList"];
-    EXPECT_EQ(rows.size(), 6u);  // the finishing list is shown, a row per car
-    EXPECT_NE(report["hud"]["currentPosition"].get<std::string>().find("/6"), std::string::npos);
+    ASSERT_EQ(rows.size(), 6u);  // the finishing list is shown, a row per car
+    // The player's place is its row in the finishing list.
+    const std::string position = report["hud"]["currentPosition"];
+    ASSERT_EQ(position.substr(1), "/6");
+    std::string player;
+    for (const auto& car : report["cars"])
+        if (car["tag"] == "Player") player = car["name"];
+    EXPECT_EQ(rows[static_cast<std::size_t>(position[0] - '1')]["vehicle name"], player) << rows.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceRun, ::testing::Values("superMarioMap", "ComunityMap"));

@@ -100,6 +100,14 @@ protected:
         return row.findChild(child)->getComponent<TextLabel>()->text;
     }
 
+    using Row = std::pair<std::string, std::string>;  // "vehicle name", "vehicle node"
+    std::vector<Row> rows() const {
+        std::vector<Row> shown;
+        for (std::size_t k = 0; k < folder->childCount(); ++k)
+            shown.emplace_back(text(*folder->child(k), "vehicle name"), text(*folder->child(k), "vehicle node"));
+        return shown;
+    }
+
     Scene& scene() { return world.scene(); }
     void steps(int count) { world.frames(count, 0.02f); }
 
@@ -235,12 +243,41 @@ TEST_F(RaceManager, FinishingListAppearsOnceWithTheLatestStandings) {
         EXPECT_EQ(text(listed, "vehicle name"), expected[k].first);
         EXPECT_EQ(text(listed, "vehicle node"), expected[k].second);
     }
-    // After the finish the standings stay in registration order, and the player's mark follows.
+    // The next refresh relabels the same rows in finishing order, with the player's own mark.
     world.run(0.75);
     EXPECT_EQ(folder->childCount(), 3u);
-    EXPECT_EQ(text(*folder->child(2), "vehicle name"), "P");
-    EXPECT_EQ(text(*folder->child(2), "vehicle node"), "finished");
-    EXPECT_EQ(scene().find("position")->getComponent<TextLabel>()->text, "1/3");
+    EXPECT_EQ(rows(), (std::vector<Row>{{"B", "finished"}, {"P", "finished"}, {"A", ""}}));
+    EXPECT_EQ(scene().find("position")->getComponent<TextLabel>()->text, "2/3");
+}
+
+TEST_F(RaceManager, AfterThePlayerFinishesCarsKeepTheirFinishingPlaceAndTheRestFollowByProgress) {
+    GameManager& manager = race({{"A"}, {"B"}, {"C"}, {"D"}}, {"P"});
+    controller& player = *manager.RR;
+    const TextLabel& position = *scene().find("position")->getComponent<TextLabel>();
+    const auto cross = [this](controller& car) {
+        car.hasFinished = true;
+        car.getComponent<inputManager>()->currentNode = 0;  // through the line, a new lap begins
+        steps(1);
+    };
+    setProgress({20, 12, 38, 39, 37}, player);
+    cross(*aiCars[3]->getComponent<controller>());  // D first, then C: not the registration order
+    cross(*aiCars[2]->getComponent<controller>());
+    world.run(0.75);
+    EXPECT_EQ(position.text, "1/5") << "until the player finishes the standings go by node alone";
+
+    cross(player);
+    world.run(0.75);
+    EXPECT_EQ(position.text, "3/5");
+    EXPECT_EQ(rows(), (std::vector<Row>{{"D", "finished"}, {"C", "finished"}, {"P", "finished"}, {"A", ""}, {"B", ""}}));
+
+    aiCars[1]->getComponent<inputManager>()->currentNode = 25;  // B passes A
+    world.run(0.7);
+    EXPECT_EQ(rows(), (std::vector<Row>{{"D", "finished"}, {"C", "finished"}, {"P", "finished"}, {"B", ""}, {"A", ""}}));
+
+    cross(*aiCars[0]->getComponent<controller>());  // A finishes behind the player, though B is further on
+    world.run(0.7);
+    EXPECT_EQ(position.text, "3/5");
+    EXPECT_EQ(rows(), (std::vector<Row>{{"D", "finished"}, {"C", "finished"}, {"P", "finished"}, {"A", "finished"}, {"B", ""}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
@@ -81,7 +82,8 @@ Json hud(int buildIndex) {
     return hudCanvas;
 }
 
-Json raceScene(const TrackSpec& track) {
+// A race map; what it finds wrong with the map goes to `faults`, a line each naming the map.
+Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
     const ClosedSpline line(track.centreLine);
     const float halfSurface = track.width * 0.5f + kKerbWidth + kVergeWidth;
     Json objects = Json::array();
@@ -118,7 +120,10 @@ Json raceScene(const TrackSpec& track) {
     objects.push_back({{"name", "Ground"}, {"position", Json::array({0, -0.02f, 0})},
                        {"components", Json::array({{{"type", "planeCollider"}}, meshShape("plane", Json::array({6000, 0, 6000})),
                                                    material(0.28f, 0.45f, 0.18f, 0.05f)})}});
-    objects.push_back(trackScenery(line, halfSurface + 6, halfSurface));
+    Json scenery = trackScenery(line, halfSurface);
+    for (const std::string& fault : sceneryTooClose(scenery, line, halfSurface, sceneryClearance()))
+        faults.push_back(track.scene + ": " + fault);
+    objects.push_back(std::move(scenery));
 
     objects.push_back({{"name", "Finish"}, {"tag", "Finish"}, {"position", vec(tidy(line.point(0) + Vec3{0, 1.5f, 0}))},
                        {"rotation", vec(eulerFacing(line.tangent(0)))},
@@ -210,9 +215,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    // Every map is built and checked before anything is written, so a fault leaves the folder as it was.
+    std::vector<std::string> faults;
+    std::vector<Json> races;
+    for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
+    for (const std::string& fault : faults) std::fprintf(stderr, "make_content: %s\n", fault.c_str());
+    if (!faults.empty()) return 1;
     for (const auto& car : carLineUp())
         write(dir / "templates/cars" / (car.file + ".json"), carTemplate(car), "The " + car.carName + ", a car of the garage and the grid.");
-    for (const auto& track : tracks()) write(dir / "scenes" / (track.scene + ".json"), raceScene(track), "The race map \"" + track.scene + "\".");
+    for (std::size_t i = 0; i < tracks().size(); ++i)
+        write(dir / "scenes" / (tracks()[i].scene + ".json"), races[i], "The race map \"" + tracks()[i].scene + "\".");
     write(dir / "scenes/awakeScene.json", garageScene(), "The garage, \"awakeScene\": the shown car on its turntable and the four canvases.");
     return 0;
 }

@@ -1,16 +1,25 @@
 #include "tools/content/scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/math/quat.h"
+#include "tools/content/cars.h"
 
 namespace redline::content {
 namespace {
 
 constexpr float kTreeSpacing = 38;  // m of road between trees on one side
 constexpr float kTreeBand = 30;     // m: how far beyond the clearance trees may stand
+constexpr float kTreeMargin = 2;    // m between the clearance and the nearest tree
+// m past the road's edge an opponent may stray. It never brakes, so a bend too tight for its speed
+// (ComunityMap's hairpin) or a knock from another car sends it far over the grass before it steers
+// back: in 2400 s autopilot races with nothing in the way the widest runs reached 48.5 m past the
+// edge beyond ComunityMap's hairpin and 35.7 m on superMarioMap after a knock.
+constexpr float kRunOff = 55;
 
 Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
@@ -26,13 +35,47 @@ float scatter(std::uint32_t n) {
 
 float round2(float v) { return std::round(v * 100) / 100; }
 
+// Across the ground from the nearest point of the whole loop, not only the stretch a point was placed by.
 float distanceToLine(const ClosedSpline& line, Vec3 point) {
-    float nearest = INFINITY;
-    for (float s = 0; s < line.length(); s += 4) {
-        const Vec3 d = line.point(s) - point;
-        nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+    const Vec3 d = line.point(line.nearestArcLength(point)) - point;
+    return std::hypot(d.x, d.z);
+}
+
+Vec3 readVec3(const Json& object, const char* key, Vec3 fallback) {
+    const auto found = object.find(key);
+    if (found == object.end()) return fallback;
+    return {found->at(0).get<float>(), found->at(1).get<float>(), found->at(2).get<float>()};
+}
+
+// How far a collider reaches across the ground from its object's origin.
+float footprint(const Json& collider) {
+    if (const auto size = collider.find("size"); size != collider.end())
+        return 0.5f * std::hypot(size->at(0).get<float>(), size->at(2).get<float>());
+    return collider.value("radius", 0.0f);
+}
+
+bool isSolidCollider(const Json& component) {
+    const std::string type = component.value("type", "");
+    return type.ends_with("Collider") && !component.value("isTrigger", false);
+}
+
+void collectTooClose(const Json& object, const std::string& parentPath, Vec3 parentPosition, Quat parentRotation,
+                     const ClosedSpline& line, float roadHalfWidth, float clearance, std::vector<std::string>& faults) {
+    const std::string path = parentPath + object.value("name", "?");
+    const Vec3 position = parentPosition + parentRotation * readVec3(object, "position", {});
+    const Quat rotation = parentRotation * Quat::euler(readVec3(object, "rotation", {}));
+    for (const Json& component : object.value("components", Json::array())) {
+        if (!isSolidCollider(component)) continue;
+        const float fromEdge = distanceToLine(line, position) - footprint(component) - roadHalfWidth;
+        if (fromEdge <= clearance) {
+            char message[300];
+            std::snprintf(message, sizeof message, "'%s' stands %.1f m from the road's edge, within the %.1f m clearance",
+                          path.c_str(), static_cast<double>(fromEdge), static_cast<double>(clearance));
+            faults.emplace_back(message);
+        }
     }
-    return nearest;
+    for (const Json& child : object.value("children", Json::array()))
+        collectTooClose(child, path + "/", position, rotation, line, roadHalfWidth, clearance, faults);
 }
 
 Json tree(int index, Vec3 at, float size) {
@@ -68,7 +111,14 @@ Json gantry(const ClosedSpline& line, float roadHalfWidth) {
 
 }  // namespace
 
-Json trackScenery(const ClosedSpline& line, float clearance, float roadHalfWidth) {
+float sceneryClearance() {
+    const auto& cars = carLineUp();
+    const auto widest = std::max_element(cars.begin(), cars.end(), [](const CarSpec& a, const CarSpec& b) { return a.width < b.width; });
+    return widest->width + kRunOff;
+}
+
+Json trackScenery(const ClosedSpline& line, float roadHalfWidth) {
+    const float clearance = roadHalfWidth + sceneryClearance();  // from the centre line
     Json trees = Json::array();
     int index = 0;
     for (float s = kTreeSpacing * 0.5f; s < line.length(); s += kTreeSpacing) {
@@ -76,15 +126,22 @@ Json trackScenery(const ClosedSpline& line, float clearance, float roadHalfWidth
             const auto n = static_cast<std::uint32_t>(index);
             const Vec3 across = cross(Vec3::up(), line.tangent(s)).normalized() * side;
             const float along = s + (scatter(n * 3U) - 0.5f) * kTreeSpacing * 0.6f;
-            const Vec3 at = line.point(along) + across * (clearance + 2 + kTreeBand * scatter(n * 3U + 1U));
+            const Vec3 at = line.point(along) + across * (clearance + kTreeMargin + kTreeBand * scatter(n * 3U + 1U));
             ++index;
-            if (distanceToLine(line, at) < clearance) continue;
+            if (distanceToLine(line, at) < clearance + kTreeMargin) continue;
             trees.push_back(tree(index, at, 0.8f + 0.6f * scatter(n * 3U + 2U)));
         }
     }
     Json scenery{{"name", "Scenery"}, {"children", trees}};
     scenery["children"].push_back(gantry(line, roadHalfWidth));
     return scenery;
+}
+
+std::vector<std::string> sceneryTooClose(const Json& scenery, const ClosedSpline& line, float roadHalfWidth,
+                                         float clearance) {
+    std::vector<std::string> faults;
+    collectTooClose(scenery, "", {}, Quat::identity(), line, roadHalfWidth, clearance, faults);
+    return faults;
 }
 
 Json showroom() {

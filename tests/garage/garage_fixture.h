@@ -2,14 +2,11 @@
 // A garage in code: the scene is named as the garage is, the store lives in memory, and car
 // templates carry a drive model that names and prices them and a modifier with two spoilers and
 // two paints.
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -22,6 +19,7 @@
 #include "platform/ui/widgets.h"
 #include "race/controller.h"
 #include "race/register.h"
+#include "tests/support/kill_points.h"
 #include "tests/support/test_world.h"
 
 namespace redline::testing {
@@ -91,25 +89,6 @@ inline int shownSpoiler(const SceneObject& car) {
         shown = static_cast<int>(i);
     }
     return shown;
-}
-
-// Runs `body` in a child process and returns how the child ended.
-inline int inChildProcess(const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
-
-// Kills the process the moment `store` is handed a write of `key`, as a crash there would.
-inline void killAtWriteOf(KeyValueStore& store, std::string key) {
-    store.setWriteObserver([key = std::move(key)](std::string_view written) {
-        if (written == key) raise(SIGKILL);
-    });
 }
 
 // An empty folder for one test's store file.

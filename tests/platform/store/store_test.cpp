@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
+#include "tests/support/kill_points.h"
 
 namespace redline {
 namespace {
@@ -29,18 +30,6 @@ protected:
     }
     std::filesystem::path dir;
 };
-
-// Runs `body` in a child process and returns how the child ended.
-int inChildProcess(const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
 
 // What a player who may read `dir` but not write it sees on opening the store there. The open runs
 // in a child which, when the tests run as root (who writes anywhere), becomes the nobody user.
@@ -274,9 +263,7 @@ TEST_F(Store, ATransactionIsKeptWholeOrNotAtAll) {
         KeyValueStore::open(dir)->setInt("currency", 9000000);
         const int status = inChildProcess([&] {
             auto store = KeyValueStore::open(dir);
-            store->setWriteObserver([&c](std::string_view key) {
-                if (key == c.killAt) raise(SIGKILL);
-            });
+            killAtWriteOf(*store, c.killAt);
             store->transaction([&] {
                 store->setInt("currency", 8850000);
                 store->setString("Roadster", "Roadster");

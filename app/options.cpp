@@ -45,7 +45,7 @@ std::string shown(double value) {
 }
 
 std::string describe(const NumberRule& rule) {
-    const std::string kind = rule.whole ? "a whole number" : "a number";
+    const std::string kind = rule.whole ? "a whole number" : "a finite number";
     if (rule.high) return kind + " from " + shown(rule.low) + " to " + shown(*rule.high);
     return kind + (rule.aboveLow ? " above " : " of at least ") + shown(rule.low);
 }

@@ -24,8 +24,10 @@ bool SceneManager::load(std::string_view sceneName) {
     try {
         const int index = content_.buildIndexOf(sceneName);
         if (index < 0) {
-            Log::error("scene '" + std::string(sceneName) + "' is not in the build list (content/build.json); staying in '" +
-                       activeSceneName() + "'");
+            std::string known;
+            for (const std::string& name : content_.buildList()) known += (known.empty() ? "" : ", ") + name;
+            const std::string staying = activeSceneName().empty() ? "" : "; staying in '" + activeSceneName() + "'";
+            Log::error("scene '" + std::string(sceneName) + "' is not in the build list (build.json: " + known + ")" + staying);
             return false;
         }
         auto scene = content_.loadScene(sceneName, index, time_, engine_);

@@ -69,14 +69,14 @@ TEST_F(RedlineRun, BadOptionValuesAreRefusedInWordsWithExitCodeTwo) {
         const char* message;
     } cases[] = {
         // Not numbers at all: a run to NaN seconds never ended, NaN-long frames reported nulls.
-        {"--seconds nan", "--seconds: expected a number above 0, got 'nan'"},
-        {"--seconds inf", "--seconds: expected a number above 0, got 'inf'"},
-        {"--frame-time nan", "--frame-time: expected a number from 0.001 to 0.25, got 'nan'"},
+        {"--seconds nan", "--seconds: expected a finite number above 0, got 'nan'"},
+        {"--seconds inf", "--seconds: expected a finite number above 0, got 'inf'"},
+        {"--frame-time nan", "--frame-time: expected a finite number from 0.001 to 0.25, got 'nan'"},
         {"--frames abc --seconds 1", "--frames: expected a whole number of at least 1, got 'abc'"},
         {"--frames 2.5 --seconds 1", "--frames: expected a whole number of at least 1, got '2.5'"},
         // Out of range: the bounds read as a person would write them, not as 309 digits.
-        {"--seconds 0", "--seconds: expected a number above 0, got '0'"},
-        {"--frame-time 1", "--frame-time: expected a number from 0.001 to 0.25, got '1'"},
+        {"--seconds 0", "--seconds: expected a finite number above 0, got '0'"},
+        {"--frame-time 1", "--frame-time: expected a finite number from 0.001 to 0.25, got '1'"},
         {"--width 10", "--width: expected a whole number from 64 to 16384, got '10'"},
         // Refused by the parser's own checks, whose exit codes were its own.
         {"--report xml", "--report: xml not in {json}"},

@@ -2,7 +2,8 @@
 // Runs one race: places the car picked in the garage, registers every car, drives the head-up display
 // (speed, rev needle, gear, nitro, countdown, place), holds the cars still through the countdown,
 // ranks them every 0.7 s by track progress and shows the finishing list once the player's car is
-// through the finish; from then on the cars that finished keep their finishing places. Its object carries the tag "gameManager", by which the cars find it.
+// through the finish; from then on the cars that finished keep their finishing places. Its object
+// carries the tag "gameManager", by which the cars find it.
 #include <cstdint>
 #include <string>
 #include <vector>

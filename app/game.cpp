@@ -5,6 +5,7 @@
 #include "app/demo/demo_components.h"
 #include "feedback/register.h"
 #include "garage/register.h"
+#include "levels/register.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/sound.h"
 #include "platform/engine/autopilot.h"
@@ -30,6 +31,7 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     registerRaceComponents(components);
     registerFeedbackComponents(components);
     registerGarageComponents(components);
+    registerLevelComponents(components);
     demo::registerDemoComponents(components);
     registerClipLibrary(engine.content());
 

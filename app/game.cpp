@@ -11,6 +11,8 @@
 #include "platform/engine/autopilot.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/register.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
 #include "platform/render/graphics_quality.h"
@@ -31,6 +33,7 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     registerRaceComponents(components);
     registerFeedbackComponents(components);
     registerGarageComponents(components);
+    registerNavigationComponents(components);
     registerLevelComponents(components);
     demo::registerDemoComponents(components);
     registerClipLibrary(engine.content());
@@ -39,6 +42,8 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     // the quality level is only held, for the renderer and the game's quality switch.
     engine.addSystem(std::make_unique<UiSystem>(engine));
     engine.addSystem(std::make_unique<PhysicsWorld>());
+    // Agents walk in frame start, so behaviours see them placed before their onFrame.
+    engine.addSystem(std::make_unique<NavigationSystem>());
     engine.addSystem(std::make_unique<PresentationClock>());
     engine.addSystem(std::make_unique<GraphicsQuality>());
     if (options.autopilot) engine.input().addDevice(std::make_unique<Autopilot>(engine));

@@ -5,6 +5,7 @@
 #include "levels/door.h"
 #include "levels/door1.h"
 #include "levels/game.h"
+#include "levels/nav.h"
 #include "levels/play_game.h"
 #include "levels/player.h"
 #include "levels/rides_car.h"
@@ -23,6 +24,7 @@ void registerLevelComponents(ComponentRegistry& registry) {
     registry.add<Door>("Door");
     registry.add<RidesCar>("RidesCar");
     registry.add<Cam>("Cam");
+    registry.add<Nav>("Nav");
 }
 
 }  // namespace redline

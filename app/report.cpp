@@ -9,7 +9,9 @@
 #include "feedback/car_effects.h"
 #include "garage/awake_manager.h"
 #include "garage/car_modifier.h"
+#include "levels/vehicle_seat.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/widgets.h"
 #include "race/controller.h"
@@ -133,6 +135,34 @@ void raceReport(const Scene& scene, nlohmann::json& report) {
     report["hud"]["timeLeftText"] = labelText(manager->timeLeftText);
 }
 
+// The level mode: which buttons can be pressed, who walks (tagged "Player") and where, and the cars'
+// seats. Every scene says its buttons, since a menu's unlocking is read from them.
+void levelReport(const Scene& scene, nlohmann::json& report) {
+    auto& buttons = report["buttons"] = nlohmann::json::array();
+    auto& players = report["players"] = nlohmann::json::array();
+    auto& seats = report["seats"] = nlohmann::json::array();
+    for (const SceneObject* object : scene.objects()) {
+        if (object->isDestroyed()) continue;
+        if (const auto* button = object->getComponent<Button>())
+            buttons.push_back({{"path", uniquePath(*object)}, {"active", object->activeInHierarchy()}, {"interactable", button->interactable}});
+        if (object->compareTag("Player") && !object->getComponent<controller>()) {
+            const SceneObject* parent = object->parent();
+            players.push_back({{"name", object->name()},
+                               {"active", object->activeInHierarchy()},
+                               {"parent", parent ? nlohmann::json(parent->name()) : nlohmann::json(nullptr)},
+                               {"position", vec(object->transform().position())},
+                               {"yaw", object->transform().eulerAngles().y}});
+        }
+        if (const auto* seat = object->getComponent<vehicleSeat>()) {
+            const auto* body = object->getComponent<RigidBody>();
+            seats.push_back({{"path", uniquePath(*object)},
+                             {"occupied", seat->occupied()},
+                             {"position", vec(object->transform().position())},
+                             {"speed", body ? body->velocity().length() : 0.0f}});  // m/s
+        }
+    }
+}
+
 }  // namespace
 
 std::string jsonReport(Engine& engine, const RunFacts& facts) {
@@ -147,6 +177,7 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     if (scene) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));
         raceReport(*scene, report);
+        levelReport(*scene, report);
         for (const SceneObject* object : scene->objects())
             if (object->getComponent<awakeManager>()) {
                 garageReport(*scene, report);
@@ -154,6 +185,8 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
             }
         if (!report["cars"].empty()) report.erase("objects");  // a race says what matters in "cars" and "hud"
     }
+
+    if (const auto* quality = engine.system<GraphicsQuality>()) report["quality"] = std::string(quality->level().name);
 
     KeyValueStore& store = engine.store();
     auto& stored = report["store"] = nlohmann::json::object();

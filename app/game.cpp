@@ -5,7 +5,7 @@
 #include "app/demo/demo_components.h"
 #include "feedback/register.h"
 #include "garage/register.h"
-#include "levels/vehicle_seat.h"
+#include "levels/register.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/sound.h"
 #include "platform/engine/autopilot.h"
@@ -31,8 +31,8 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     registerRaceComponents(components);
     registerFeedbackComponents(components);
     registerGarageComponents(components);
+    registerLevelComponents(components);
     demo::registerDemoComponents(components);
-    registerVehicleSeat(components);
     registerClipLibrary(engine.content());
 
     // Frame order: the interface's clicks, then physics in every step, then the presentation clock;

@@ -9,6 +9,8 @@
 #include "feedback/car_effects.h"
 #include "garage/awake_manager.h"
 #include "garage/car_modifier.h"
+#include "levels/door1.h"
+#include "levels/rides_car.h"
 #include "levels/vehicle_seat.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/graphics_quality.h"
@@ -141,6 +143,8 @@ void levelReport(const Scene& scene, nlohmann::json& report) {
     auto& buttons = report["buttons"] = nlohmann::json::array();
     auto& players = report["players"] = nlohmann::json::array();
     auto& seats = report["seats"] = nlohmann::json::array();
+    auto& doors = report["doors"] = nlohmann::json::array();
+    auto& rides = report["rides"] = nlohmann::json::array();
     for (const SceneObject* object : scene.objects()) {
         if (object->isDestroyed()) continue;
         if (const auto* button = object->getComponent<Button>())
@@ -152,6 +156,20 @@ void levelReport(const Scene& scene, nlohmann::json& report) {
                                {"parent", parent ? nlohmann::json(parent->name()) : nlohmann::json(nullptr)},
                                {"position", vec(object->transform().position())},
                                {"yaw", object->transform().eulerAngles().y}});
+        }
+        if (const auto* door = object->getComponent<Door1>())
+            doors.push_back({{"path", uniquePath(*object)},
+                             {"isOpen", door->isOpen},
+                             {"targetAngle", door->targetAngle},
+                             {"yaw", object->transform().localEulerAngles().y}});  // degrees about its hinge, 0..360
+        if (const auto* ride = object->getComponent<RidesCar>()) {
+            const SceneObject* player = ride->player.get();
+            const SceneObject* parent = player ? player->parent() : nullptr;
+            rides.push_back({{"path", uniquePath(*object)},
+                             {"inCarl", ride->inCarl},
+                             {"playerActive", player && player->activeSelf()},
+                             {"playerParent", parent ? nlohmann::json(parent->name()) : nlohmann::json(nullptr)},
+                             {"carActive", ride->car && ride->car->activeSelf()}});
         }
         if (const auto* seat = object->getComponent<vehicleSeat>()) {
             const auto* body = object->getComponent<RigidBody>();

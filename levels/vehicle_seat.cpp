@@ -4,8 +4,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/field_rules.h"
 
 namespace redline {
 namespace {
@@ -83,14 +81,6 @@ void vehicleSeat::poseWheels() {
         wheel->worldPose(position, rotation);
         mesh->transform().setPositionAndRotation(position, rotation);
     }
-}
-
-void registerVehicleSeat(ComponentRegistry& registry) {
-    // A negative brake would push the parked car along; a negative torque would swap the pedals.
-    registry.add<vehicleSeat>("vehicleSeat")
-        .check("motorTorque", atLeast(0))
-        .check("brakeTorque", atLeast(0))
-        .check("maxSteerAngle", atLeast(0));
 }
 
 }  // namespace redline

@@ -14,8 +14,6 @@
 
 namespace redline {
 
-class ComponentRegistry;
-
 class vehicleSeat : public Behaviour {
 public:
     Ref<SceneObject> seat;      // driving while this is active in the scene
@@ -39,7 +37,5 @@ private:
     std::array<Ref<WheelCollider>, 4> wheels_;
     std::array<Ref<SceneObject>, 4> wheelMeshes_;
 };
-
-void registerVehicleSeat(ComponentRegistry& registry);
 
 }  // namespace redline

@@ -96,21 +96,21 @@ struct PhysicsWorld::Native {
     static constexpr int kColliderKind = 2;
 
 
-    std::unique_ptr<btCollisionShape> makeShape(Collider& collider, ColliderEntry* meshHolder) {
+    std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, ColliderEntry* meshHolder) {
         const Vec3 scale = collider.object().transform().lossyScale();
         std::unique_ptr<btCollisionShape> shape;
         switch (collider.shape()) {
         case ColliderShape::Box: {
-            const Vec3 half = scaleOf(static_cast<BoxCollider&>(collider).size, scale) * 0.5f;
+            const Vec3 half = scaleOf(static_cast<const BoxCollider&>(collider).size, scale) * 0.5f;
             shape = std::make_unique<btBoxShape>(bt(half));
             break;
         }
         case ColliderShape::Sphere:
-            shape = std::make_unique<btSphereShape>(static_cast<SphereCollider&>(collider).radius *
+            shape = std::make_unique<btSphereShape>(static_cast<const SphereCollider&>(collider).radius *
                                                     std::max({scale.x, scale.y, scale.z}));
             break;
         case ColliderShape::Capsule: {
-            auto& capsule = static_cast<CapsuleCollider&>(collider);
+            auto& capsule = static_cast<const CapsuleCollider&>(collider);
             const float radius = capsule.radius * std::max(scale.x, scale.z);
             const float cylinder = std::max(0.0f, capsule.height * scale.y - 2 * radius);
             shape = std::make_unique<btCapsuleShape>(radius, cylinder);
@@ -120,7 +120,7 @@ struct PhysicsWorld::Native {
             shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
             break;
         case ColliderShape::Mesh: {
-            const auto& mesh = static_cast<MeshCollider&>(collider).mesh();
+            const auto& mesh = static_cast<const MeshCollider&>(collider).mesh();
             if (!meshHolder || !mesh || mesh->indices.size() < 3) return nullptr;
             meshHolder->meshPositions.clear();
             for (Vec3 p : mesh->positions) {
@@ -618,6 +618,51 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     hit.collider = callback.collider;
     hit.rigidBody = callback.collider->attachedRigidBody();
     hit.object = hit.rigidBody ? &hit.rigidBody->object() : &callback.collider->object();
+    return hit;
+}
+
+void PhysicsWorld::syncWithScene() { native_->syncFromObjects(); }
+
+std::optional<SweepHit> PhysicsWorld::sweep(const Collider& shape, Vec3 from, Vec3 to, const RigidBody* ignoreBody) const {
+    const Vec3 motion = to - from;
+    if (!(motion.lengthSquared() > 0)) return std::nullopt;
+    const auto made = native_->makeShape(shape, nullptr);
+    if (!made || !made->isConvex()) return std::nullopt;
+
+    struct Closest : btCollisionWorld::ConvexResultCallback {
+        const Native& native;
+        const Collider& shape;
+        const RigidBody* ignoreBody;
+        btVector3 motion;
+        Collider* collider = nullptr;
+        btVector3 normal;
+        btVector3 point;
+        Closest(const Native& n, const Collider& s, const RigidBody* ignore, btVector3 m)
+            : native(n), shape(s), ignoreBody(ignore), motion(m) {}
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+            const btCollisionObject* object = result.m_hitCollisionObject;
+            if (!object->hasContactResponse()) return m_closestHitFraction;
+            const bool compound = object->getUserIndex2() == Native::kBodyKind;
+            const int child = compound && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* hit = native.colliderOf(object, child);
+            if (!hit || hit == &shape || (ignoreBody && hit->attachedRigidBody() == ignoreBody)) return m_closestHitFraction;
+            const btVector3 facing = normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            if (facing.dot(motion) >= 0) return m_closestHitFraction;
+            m_closestHitFraction = result.m_hitFraction;
+            collider = hit;
+            normal = facing;
+            point = result.m_hitPointLocal;  // Bullet gives sweep points in world space
+            return result.m_hitFraction;
+        }
+    } callback(*native_, shape, ignoreBody, bt(motion));
+    const Quat rotation = shape.object().transform().rotation();
+    native_->world.convexSweepTest(static_cast<const btConvexShape*>(made.get()), bt(from, rotation), bt(to, rotation), callback);
+    if (!callback.collider) return std::nullopt;
+    SweepHit hit;
+    hit.distance = callback.m_closestHitFraction * motion.length();
+    hit.point = vec(callback.point);
+    hit.normal = vec(callback.normal.normalized());
+    hit.collider = callback.collider;
     return hit;
 }
 

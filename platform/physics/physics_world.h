@@ -25,6 +25,13 @@ struct RaycastHit {
     SceneObject* object = nullptr;   // the body's object if there is one, else the collider's
 };
 
+struct SweepHit {
+    Vec3 point;                  // where the shape first touches it
+    Vec3 normal;                 // of the surface met, pointing back at the moving shape
+    float distance = 0;          // m travelled before touching it
+    Collider* collider = nullptr;
+};
+
 struct RaycastOptions {
     std::uint32_t layerMask = ~(1u << 2);  // every layer but the one ray casts ignore
     bool hitTriggers = false;
@@ -55,6 +62,14 @@ public:
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       const RaycastOptions& options = {}) const;
+    // Moves the shape of `shape` (a box, sphere or capsule, as placed and turned now) without
+    // turning it, its centre from `from` to `to`, and reports the first solid collider in the
+    // way. Triggers, `shape` itself and `ignoreBody` are passed through, and so is any surface the
+    // shape moves away from, so that a shape resting on the ground can leave it.
+    std::optional<SweepHit> sweep(const Collider& shape, Vec3 from, Vec3 to, const RigidBody* ignoreBody = nullptr) const;
+    // Brings bodies and colliders to their objects' placement now, as the start of a step does,
+    // for queries made from behaviours before the step (a character moving itself).
+    void syncWithScene();
 
     void physicsStep(Scene& scene, float seconds) override;
     int lastSubstepCount() const { return lastSubsteps_; }

@@ -1,5 +1,6 @@
 #include "platform/physics/register.h"
 
+#include "platform/physics/character_motor.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/spline_road.h"
@@ -19,6 +20,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<PlaneCollider>("planeCollider");
     registry.add<WheelCollider>("wheelCollider").check("radius", above(0));
     registry.add<SplineRoad>("splineRoad");
+    registry.add<CharacterMotor>("characterMotor").check("stepHeight", atLeast(0)).check("gravity", atLeast(0)).check("maxSlope", atLeast(0));
 }
 
 }  // namespace redline

@@ -9,7 +9,13 @@
 #include "feedback/car_effects.h"
 #include "garage/awake_manager.h"
 #include "garage/car_modifier.h"
+#include "levels/door1.h"
+#include "levels/nav.h"
+#include "levels/rides_car.h"
+#include "levels/vehicle_seat.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/widgets.h"
 #include "race/controller.h"
@@ -133,6 +139,65 @@ void raceReport(const Scene& scene, nlohmann::json& report) {
     report["hud"]["timeLeftText"] = labelText(manager->timeLeftText);
 }
 
+// The level mode: which buttons can be pressed, who walks (tagged "Player") and where, the doors,
+// the car rides and seats, and the wandering agents with their points. Every scene says its buttons,
+// since a menu's unlocking is read from them.
+void levelReport(const Scene& scene, nlohmann::json& report) {
+    auto& buttons = report["buttons"] = nlohmann::json::array();
+    auto& players = report["players"] = nlohmann::json::array();
+    auto& seats = report["seats"] = nlohmann::json::array();
+    auto& doors = report["doors"] = nlohmann::json::array();
+    auto& rides = report["rides"] = nlohmann::json::array();
+    auto& agents = report["agents"] = nlohmann::json::array();
+    for (const SceneObject* object : scene.objects()) {
+        if (object->isDestroyed()) continue;
+        if (const auto* button = object->getComponent<Button>())
+            buttons.push_back({{"path", uniquePath(*object)}, {"active", object->activeInHierarchy()}, {"interactable", button->interactable}});
+        if (object->compareTag("Player") && !object->getComponent<controller>()) {
+            const SceneObject* parent = object->parent();
+            players.push_back({{"name", object->name()},
+                               {"active", object->activeInHierarchy()},
+                               {"parent", parent ? nlohmann::json(parent->name()) : nlohmann::json(nullptr)},
+                               {"position", vec(object->transform().position())},
+                               {"yaw", object->transform().eulerAngles().y}});
+        }
+        if (const auto* door = object->getComponent<Door1>())
+            doors.push_back({{"path", uniquePath(*object)},
+                             {"isOpen", door->isOpen},
+                             {"targetAngle", door->targetAngle},
+                             {"yaw", object->transform().localEulerAngles().y}});  // degrees about its hinge, 0..360
+        if (const auto* ride = object->getComponent<RidesCar>()) {
+            const SceneObject* player = ride->player.get();
+            const SceneObject* parent = player ? player->parent() : nullptr;
+            rides.push_back({{"path", uniquePath(*object)},
+                             {"inCarl", ride->inCarl},
+                             {"playerActive", player && player->activeSelf()},
+                             {"playerParent", parent ? nlohmann::json(parent->name()) : nlohmann::json(nullptr)},
+                             {"carActive", ride->car && ride->car->activeSelf()}});
+        }
+        if (const auto* agent = object->getComponent<NavAgent>()) {
+            nlohmann::json points = nlohmann::json::array();
+            if (const auto* wander = object->getComponent<Nav>())
+                for (const auto& point : wander->des)
+                    if (point) points.push_back(vec(point->transform().position()));
+            agents.push_back({{"path", uniquePath(*object)},
+                              {"position", vec(object->transform().position())},
+                              {"destination", vec(agent->destination())},
+                              {"pathPending", agent->pathPending()},
+                              {"remainingDistance", agent->remainingDistance()},  // m along the path
+                              {"onMesh", agent->onMesh()},
+                              {"points", std::move(points)}});
+        }
+        if (const auto* seat = object->getComponent<vehicleSeat>()) {
+            const auto* body = object->getComponent<RigidBody>();
+            seats.push_back({{"path", uniquePath(*object)},
+                             {"occupied", seat->occupied()},
+                             {"position", vec(object->transform().position())},
+                             {"speed", body ? body->velocity().length() : 0.0f}});  // m/s
+        }
+    }
+}
+
 }  // namespace
 
 std::string jsonReport(Engine& engine, const RunFacts& facts) {
@@ -147,6 +212,7 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     if (scene) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));
         raceReport(*scene, report);
+        levelReport(*scene, report);
         for (const SceneObject* object : scene->objects())
             if (object->getComponent<awakeManager>()) {
                 garageReport(*scene, report);
@@ -154,6 +220,8 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
             }
         if (!report["cars"].empty()) report.erase("objects");  // a race says what matters in "cars" and "hud"
     }
+
+    if (const auto* quality = engine.system<GraphicsQuality>()) report["quality"] = std::string(quality->level().name);
 
     KeyValueStore& store = engine.store();
     auto& stored = report["store"] = nlohmann::json::object();

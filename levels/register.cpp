@@ -9,8 +9,10 @@
 #include "levels/play_game.h"
 #include "levels/player.h"
 #include "levels/rides_car.h"
+#include "levels/vehicle_seat.h"
 #include "levels/wow.h"
 #include "platform/scene/component_registry.h"
+#include "platform/scene/field_rules.h"
 
 namespace redline {
 
@@ -25,6 +27,11 @@ void registerLevelComponents(ComponentRegistry& registry) {
     registry.add<RidesCar>("RidesCar");
     registry.add<Cam>("Cam");
     registry.add<Nav>("Nav");
+    // A negative brake would push the parked car along; a negative torque would swap the pedals.
+    registry.add<vehicleSeat>("vehicleSeat")
+        .check("motorTorque", atLeast(0))
+        .check("brakeTorque", atLeast(0))
+        .check("maxSteerAngle", atLeast(0));
 }
 
 }  // namespace redline

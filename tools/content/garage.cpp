@@ -1,5 +1,6 @@
 #include "tools/content/garage.h"
 
+#include "tools/content/build_list.h"
 #include "tools/content/cars.h"
 #include "tools/content/parts.h"
 #include "tools/content/scenery.h"
@@ -15,13 +16,18 @@ Json size(float w, float h) { return Json::array({w, h}); }
 Json manager(const char* operation) { return Json::array({action(kManager, "awakeManager", operation)}); }
 
 Json mainCanvas() {
+    Json levelsAction = action(kManager, "loading", "LoadLevel");
+    levelsAction["argument"] = buildIndexOf("levelMenu");
     return canvas("Main canvas",
                   Json::array({label("title", "REDLINE", xy(0.5f, 1), xy(0, -140), 120),
                                label("money", "$0", xy(0, 1), xy(220, -60), 44),
                                button("Play", "Play", xy(0.5f, 0), xy(0, 160), size(360, 90), manager("DeafaultCanvasStartButton")),
+                               // Below Play in reading order, so Tab still lands on Play first.
+                               button("Levels", "Levels", xy(1, 0), xy(-220, 80), size(300, 80), Json::array({levelsAction})),
                                // Empty unless saving has stopped; wide and amber so the one notice is read.
                                label("store notice", "", xy(0.5f, 0), xy(0, 60), 30,
-                                     {{"size", size(1600, 42)}, {"color", Json::array({1, 0.75f, 0.2f, 1})}})}));
+                                     {{"size", size(1600, 42)}, {"color", Json::array({1, 0.75f, 0.2f, 1})}}),
+                               loadingPanel()}));
 }
 
 Json carSelectionCanvas() {
@@ -94,7 +100,9 @@ Json garageScene() {
                                                     {"buyButton", "Car selection/Buy"}, {"startButton", "Car selection/Start"},
                                                     {"listOfVehicles", kManager}, {"currency", "Car selection/money"},
                                                     {"carInfo", "Car selection/car info"}, {"toRotate", "Turntable"}, {"rotateSpeed", 12},
-                                                    {"storeNotice", "Main canvas/store notice"}}})}});
+                                                    {"storeNotice", "Main canvas/store notice"}},
+                                                   {{"type", "loading"}, {"loadingScreen", "Main canvas/Loading"}, {"slider", "Main canvas/Loading/bar"},
+                                                    {"text", "Main canvas/Loading/percent"}}})}});
     objects.push_back({{"name", "Floor"}, {"components", Json::array({{{"type", "planeCollider"}}, meshShape("plane", Json::array({80, 0, 80})),
                                                                       material(0.18f, 0.18f, 0.2f, 0.6f)})}});
     // The disc is a child standing on its edge turned upright, since a cylinder's axle runs along x.

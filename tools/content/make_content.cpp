@@ -1,4 +1,5 @@
-// Writes the car templates, the two race scenes and the garage into a content folder:
+// Writes the build list, the car and character templates, the race maps, the garage and the level
+// mode's scenes into a content folder:
 //   make_content CONTENT_DIR
 // The files are committed; a test runs this into a scratch folder and compares, so a change to the
 // tables here and the files in content/ never drift apart.
@@ -11,7 +12,10 @@
 
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
+#include "tools/content/build_list.h"
+#include "tools/content/characters.h"
 #include "tools/content/garage.h"
+#include "tools/content/levels.h"
 #include "tools/content/scenery.h"
 #include "tools/content/templates.h"
 #include "tools/content/tracks.h"
@@ -33,16 +37,6 @@ Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 float tidy(float value) { return std::round(value * 100) / 100; }
 Vec3 tidy(Vec3 v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
 Vec3 eulerFacing(Vec3 direction) { return tidy(Quat::lookRotation(Vec3{direction.x, 0, direction.z}).eulerAngles()); }
-
-// The loading panel: shown while a scene loads in the background, with its bar and percentage.
-Json loadingPanel() {
-    Json bar = {{"name", "bar"}, {"components", Json::array({{{"type", "slider"}, {"anchoredPosition", Json::array({0, -40})},
-                                                               {"size", Json::array({900, 36})}, {"fillColor", Json::array({1, 0.6f, 0.1f, 1})}}})}};
-    return {{"name", "Loading"}, {"active", false},
-            {"components", Json::array({{{"type", "panel"}, {"size", Json::array({1920, 1080})}, {"color", Json::array({0.02f, 0.02f, 0.04f, 0.92f})}}})},
-            {"children", Json::array({label("title", "Loading", Json::array({0.5f, 0.5f}), Json::array({0, 60}), 64), bar,
-                                      label("percent", "", Json::array({0.5f, 0.5f}), Json::array({0, -110}), 40)})}};
-}
 
 Json hud(int buildIndex) {
     Json row = {{"name", "row"}, {"active", false},
@@ -152,7 +146,7 @@ Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
     objects.push_back({{"name", "Main camera"}, {"position", vec(tidy(behind - behindHeading * 8 + Vec3{0, 3, 0}))},
                        {"rotation", vec(eulerFacing(behindHeading))},
                        {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 60}}, {{"type", "cameraController"}, {"smothTime", 8}}})}});
-    objects.push_back(hud(track.buildIndex));
+    objects.push_back(hud(buildIndexOf(track.scene)));
     return {{"objects", objects}};
 }
 
@@ -219,6 +213,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults;
     std::vector<Json> races;
     for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
+    for (const std::string& fault : levelListFaults()) faults.push_back("build list: " + fault);
     for (const std::string& fault : faults) std::fprintf(stderr, "make_content: %s\n", fault.c_str());
     if (!faults.empty()) return 1;
     for (const auto& car : carLineUp())
@@ -226,5 +221,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < tracks().size(); ++i)
         write(dir / "scenes" / (tracks()[i].scene + ".json"), races[i], "The race map \"" + tracks()[i].scene + "\".");
     write(dir / "scenes/awakeScene.json", garageScene(), "The garage, \"awakeScene\": the shown car on its turntable and the four canvases.");
+    for (const auto& character : characterLineUp())
+        write(dir / "templates/characters" / (character.file + ".json"), Json{{"object", characterObject(character)}},
+              character.name + ", a walker of the level mode's character picker.");
+    for (const auto& level : levels())
+        write(dir / "scenes" / (level.scene + ".json"), levelScene(level),
+              "The level \"" + level.scene + "\" (" + level.title + (level.picker ? "), with the character picker." : "), with a car to drive."));
+    write(dir / "scenes/levelMenu.json", levelMenuScene(), "The level menu: a button per level, unlocked in order, and the way back to the garage.");
+    write(dir / "build.json", Json{{"scenes", buildList()}}, "The scenes of the game in build order; an index into this list is a scene's build index.");
     return 0;
 }

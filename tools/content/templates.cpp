@@ -5,9 +5,6 @@
 namespace redline::content {
 namespace {
 
-constexpr float kMountHeight = 0.465f;  // m: wheel radius + travel − rest compression above the ground
-constexpr float kWheelRadius = 0.34f;   // m
-
 Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
 Json object(const std::string& name, Json position = nullptr) {
@@ -15,13 +12,6 @@ Json object(const std::string& name, Json position = nullptr) {
     o["name"] = name;
     if (!position.is_null()) o["position"] = std::move(position);
     return o;
-}
-
-Json wheelCorners(const CarSpec& car, float height) {
-    // Front-left, front-right, rear-left, rear-right, as the drive model indexes them.
-    const float x = car.width * 0.5f - 0.05f;
-    const float z = car.length * 0.5f - 0.7f;
-    return Json::array({vec(-x, height, z), vec(x, height, z), vec(-x, height, -z), vec(x, height, -z)});
 }
 
 Json emitter(const std::string& name, Json position, float rate, float lifetime, float size, Json color) {
@@ -97,6 +87,13 @@ Json carModifier(const CarSpec& car) {
 }
 
 }  // namespace
+
+Json wheelCorners(const CarSpec& car, float height) {
+    // Front-left, front-right, rear-left, rear-right, as the drive model indexes them.
+    const float x = car.width * 0.5f - 0.05f;
+    const float z = car.length * 0.5f - 0.7f;
+    return Json::array({vec(-x, height, z), vec(x, height, z), vec(-x, height, -z), vec(x, height, -z)});
+}
 
 Json carTemplate(const CarSpec& car) {
     const Json mounts = wheelCorners(car, kMountHeight);

@@ -38,8 +38,8 @@ std::vector<Vec3> straightAndHairpin() {
 
 const std::vector<TrackSpec>& tracks() {
     static const std::vector<TrackSpec> all = {
-        {"superMarioMap", flowing(), 16, 1},
-        {"ComunityMap", straightAndHairpin(), 14, 2},
+        {"superMarioMap", flowing(), 16},
+        {"ComunityMap", straightAndHairpin(), 14},
     };
     return all;
 }

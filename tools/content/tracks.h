@@ -11,7 +11,6 @@ struct TrackSpec {
     std::string scene;            // scene name
     std::vector<Vec3> centreLine; // closed, in driving order; the first point is the start line
     float width;                  // m of asphalt
-    int buildIndex;               // its place in content/build.json
 };
 
 const std::vector<TrackSpec>& tracks();

@@ -26,4 +26,13 @@ Json canvas(const std::string& name, Json children, bool active) {
             {"children", std::move(children)}};
 }
 
+Json loadingPanel() {
+    Json bar = {{"name", "bar"}, {"components", Json::array({{{"type", "slider"}, {"anchoredPosition", Json::array({0, -40})},
+                                                               {"size", Json::array({900, 36})}, {"fillColor", Json::array({1, 0.6f, 0.1f, 1})}}})}};
+    return {{"name", "Loading"}, {"active", false},
+            {"components", Json::array({{{"type", "panel"}, {"size", Json::array({1920, 1080})}, {"color", Json::array({0.02f, 0.02f, 0.04f, 0.92f})}}})},
+            {"children", Json::array({label("title", "Loading", Json::array({0.5f, 0.5f}), Json::array({0, 60}), 64), bar,
+                                      label("percent", "", Json::array({0.5f, 0.5f}), Json::array({0, -110}), 40)})}};
+}
+
 }  // namespace redline::content

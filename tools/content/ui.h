@@ -14,5 +14,8 @@ Json label(const std::string& name, const std::string& text, Json anchor, Json p
 Json button(const std::string& name, const std::string& caption, Json anchor, Json position, Json size, Json onClick);
 Json action(const std::string& target, const std::string& component, const std::string& operation);
 Json canvas(const std::string& name, Json children, bool active = true);
+// The panel shown while a scene loads in the background, with its bar and percentage; it starts hidden
+// and is named "Loading", with the children "bar" and "percent" that `loading` is pointed at.
+Json loadingPanel();
 
 }  // namespace redline::content

@@ -1,0 +1,24 @@
+#pragma once
+// The walking characters: the picker's seventeen templates and the walker placed in the car levels.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/content/parts.h"
+
+namespace redline::content {
+
+struct CharacterSpec {
+    std::string file;                 // templates/characters/<file>.json
+    std::string name;                 // the object's name once placed
+    std::array<float, 3> shirt, trousers, skin;
+    float height;                     // m, feet to the top of the head
+};
+
+// The seventeen pickable characters, in button order.
+const std::vector<CharacterSpec>& characterLineUp();
+// A character as a template root object, tagged "Player": capsule, kinematic body, character
+// motor, the door-opening `Player` and its eye camera.
+Json characterObject(const CharacterSpec& character);
+
+}  // namespace redline::content

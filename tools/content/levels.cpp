@@ -30,6 +30,9 @@ constexpr int kNavigationLayers = ~(1 << kDoorLayer);
 constexpr float kCarBehind = 8;             // m from the start to the car's centre
 constexpr float kSignSpin = 45;             // degrees/s of the turning sign
 constexpr float kPickerOrbit = 15;          // degrees/s of the picker camera round the start
+// The picker camera circles well outside the houses (which reach 10 m from the start), looking down
+// over their roofs on the podium.
+constexpr float kPickerRadius = 16, kPickerHeight = 7, kPickerPitch = 21;  // m, m, degrees
 constexpr float kMenuSpin = 20;             // degrees/s of the menu's turntable
 constexpr int kLevelMenuIndexOffset = 2;    // the menu's button j stands for build index j + 2
 
@@ -255,8 +258,8 @@ Json pickerObjects(const LevelSpec& level) {
     spawn["children"] = Json::array({part("podium", vec(0, 0.01f, 0), Json::array({meshShape("cylinder", vec(0.02f, 2.2f, 2.2f)), glowing(0.3f, 0.5f, 0.9f, 0.5f)}))});
     spawn["children"][0]["rotation"] = vec(0, 0, 90);
     Json pivot = part("Picker camera pivot", vec(0, 0, 0), Json::array({{{"type", "Cam"}, {"speed", kPickerOrbit}}}));
-    Json camera = part("Picker camera", vec(0, 2.4f, 7), Json::array({{{"type", "camera"}, {"fieldOfView", 55}}}));
-    camera["rotation"] = vec(14, 180, 0);
+    Json camera = part("Picker camera", vec(0, kPickerHeight, kPickerRadius), Json::array({{{"type", "camera"}, {"fieldOfView", 55}}}));
+    camera["rotation"] = vec(kPickerPitch, 180, 0);
     pivot["children"] = Json::array({camera});
     return Json::array({spawn, pivot, pickerCanvas(level),
                         levelCanvas(level, button("Exit", "Garage", xy(1, 1), xy(-160, -60), xy(240, 64), Json::array({action("Spawn", "Carw", "Eixt")})))});
@@ -326,13 +329,14 @@ Json levelMenuScene() {
     Json buttons = Json::array();
     Json lvlButton = Json::array();
     const auto& all = levels();
+    // Two rows along the bottom, under the turning backdrop.
     for (std::size_t j = 0; j < all.size(); ++j) {
         const int row = static_cast<int>(j) / 4;
         const int column = static_cast<int>(j) % 4;
         const std::string name = "Level " + std::to_string(j + 1);
         lvlButton.push_back("Menu canvas/" + name);
-        buttons.push_back(button(name, std::to_string(j + 1) + "  " + all[j].title, xy(0.5f, 0.5f), xy(-480 + 320 * static_cast<float>(column), 120 - 150 * static_cast<float>(row)),
-                                 xy(290, 110), Json::array({menuButtonAction(static_cast<int>(j) + kLevelMenuIndexOffset)})));
+        buttons.push_back(button(name, std::to_string(j + 1) + "  " + all[j].title, xy(0.5f, 0), xy(-480 + 320 * static_cast<float>(column), 300 - 140 * static_cast<float>(row)),
+                                 xy(290, 100), Json::array({menuButtonAction(static_cast<int>(j) + kLevelMenuIndexOffset)})));
     }
     objects.push_back({{"name", "Menu manager"},
                        {"components", Json::array({{{"type", "Game"}, {"lvlButton", lvlButton}}, {{"type", "PlayGame"}}, loadingBehaviour("Menu canvas")})}});

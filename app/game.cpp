@@ -21,6 +21,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "race/register.h"
+#include "rigs/register.h"
 
 namespace redline {
 
@@ -35,6 +36,7 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     registerGarageComponents(components);
     registerNavigationComponents(components);
     registerLevelComponents(components);
+    registerRigComponents(components);
     demo::registerDemoComponents(components);
     registerClipLibrary(engine.content());
 

@@ -51,6 +51,10 @@ public:
     // This object's component of type T, else the first one found depth-first below it.
     template <typename T>
     T* getComponentInChildren() const;
+    // Every component of type T on this object and below it, depth-first in child order; those on
+    // objects inactive in the hierarchy only when asked for.
+    template <typename T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <typename T>
     T& addComponent();
     // Takes ownership of a component made elsewhere (the scene loader and cloning use this).
@@ -70,6 +74,9 @@ private:
     friend class Scene;
     friend class SceneCloner;
     friend class TreeBuilder;
+
+    template <typename T>
+    void collectComponentsInChildren(std::vector<T*>& found, bool includeInactive) const;
 
     std::string name_;
     std::string tag_{kUntagged};
@@ -105,6 +112,21 @@ T* SceneObject::getComponentInChildren() const {
     for (const auto& child : children_)
         if (T* below = child->getComponentInChildren<T>()) return below;
     return nullptr;
+}
+
+template <typename T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    if (includeInactive || activeInHierarchy()) collectComponentsInChildren(found, includeInactive);
+    return found;
+}
+
+template <typename T>
+void SceneObject::collectComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+    for (T* component : getComponents<T>()) found.push_back(component);
+    for (const auto& child : children_)
+        // Below an object that is off itself, nothing is active in the hierarchy.
+        if (includeInactive || child->activeSelf()) child->collectComponentsInChildren(found, includeInactive);
 }
 
 template <typename T>

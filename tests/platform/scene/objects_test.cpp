@@ -82,6 +82,27 @@ TEST_F(Objects, TagAndNameLookupsFollowCreationOrderAndSkipInactive) {
     EXPECT_EQ(holder.child(1), nullptr);
 }
 
+TEST_F(Objects, ComponentsInChildrenComeDepthFirstAndSkipInactiveBranchesUnlessAsked) {
+    // Car(p0) ─ Axle(p1) ─ Hub(p2)
+    //         └ Spare(p3, switched off) ─ Nut(p4)
+    //         └ Tail(p5)
+    SceneObject& car = scene.createObject("Car");
+    SceneObject& axle = scene.createObject("Axle", &car);
+    SceneObject& hub = scene.createObject("Hub", &axle);
+    SceneObject& spare = scene.createObject("Spare", &car);
+    SceneObject& nut = scene.createObject("Nut", &spare);
+    SceneObject& tail = scene.createObject("Tail", &car);
+    std::vector<Probe*> probes;
+    for (SceneObject* object : {&car, &axle, &hub, &spare, &nut, &tail}) probes.push_back(&object->addComponent<Probe>());
+    spare.setActive(false);
+
+    EXPECT_EQ(car.getComponentsInChildren<Probe>(), (std::vector<Probe*>{probes[0], probes[1], probes[2], probes[5]}));
+    EXPECT_EQ(car.getComponentsInChildren<Probe>(true), probes);
+    EXPECT_TRUE(nut.getComponentsInChildren<Probe>().empty());  // active itself, but under an inactive parent
+    EXPECT_EQ(nut.getComponentsInChildren<Probe>(true), (std::vector<Probe*>{probes[4]}));
+    EXPECT_TRUE(hub.getComponentsInChildren<Holder>(true).empty());
+}
+
 TEST_F(Objects, CloneRemapsReferencesInsideTheTemplateAndKeepsOutsideOnes) {
     const auto rig = world.engine().content().loadTemplate("templates/rig.json");
     SceneObject& outside = scene.createObject("Outside");

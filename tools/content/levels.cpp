@@ -202,17 +202,6 @@ Json levelCar() {
     return car;
 }
 
-Json loadingBehaviour(const std::string& canvasName) {
-    return {{"type", "loading"}, {"loadingScreen", canvasName + "/Loading"}, {"slider", canvasName + "/Loading/bar"},
-            {"text", canvasName + "/Loading/percent"}};
-}
-
-Json loadAction(const std::string& target, int index) {
-    Json a = action(target, "loading", "LoadLevel");
-    a["argument"] = index;
-    return a;
-}
-
 // The canvas while walking: the arrows walk, so Tab and Return reach its one button.
 Json levelCanvas(const LevelSpec& level, Json exitButton) {
     const char* const hint = "W/S walk   A/D turn   E open a door, get in   Q get out   Space brake   Tab, Return: leave";

@@ -76,24 +76,11 @@ Json hud(int buildIndex) {
     return hudCanvas;
 }
 
-// A race map; what it finds wrong with the map goes to `faults`, a line each naming the map.
-Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
-    const ClosedSpline line(track.centreLine);
+// The track as the AI follows and the cars drive it: the waypoint nodes ("path"), the road, the
+// grass under it and the scenery beside it, which must stand clear of the road.
+Json trackObjects(const TrackSpec& track, const ClosedSpline& line, std::vector<std::string>& faults) {
     const float halfSurface = track.width * 0.5f + kKerbWidth + kVergeWidth;
     Json objects = Json::array();
-
-    Json list = Json::array();
-    for (const auto& car : carLineUp()) list.push_back("templates/cars/" + car.file + ".json");
-    objects.push_back({{"name", "Game manager"}, {"tag", "gameManager"},
-                       {"components", Json::array({{{"type", "vehicleList"}, {"vehicles", list}},
-                                                   {{"type", "GameManager"}, {"list", "Game manager"}, {"neeedle", "HUD/neeedle"},
-                                                    {"startPosition", "Start position"}, {"kph", "HUD/kph"}, {"currentPosition", "HUD/currentPosition"},
-                                                    {"gearNum", "HUD/gearNum"}, {"nitrusSlider", "HUD/nitrusSlider"}, {"timeLeft", 4},
-                                                    {"timeLeftText", "HUD/timeLeftText"}, {"uiList", "HUD/Finishing list/row"},
-                                                    {"uiListFolder", "HUD/Finishing list/rows"}, {"backImage", "HUD/Finishing list"}},
-                                                   {{"type", "loading"}, {"loadingScreen", "HUD/Loading"}, {"slider", "HUD/Loading/bar"},
-                                                    {"text", "HUD/Loading/percent"}}})}});
-
     Json nodes = Json::array();
     Json nodeObjects = Json::array();
     const auto spaced = line.evenlySpaced(kNodeSpacing);
@@ -119,30 +106,54 @@ Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
         faults.push_back(track.scene + ": " + fault);
     objects.push_back(std::move(scenery));
 
+    return objects;
+}
+
+// Grid slot `slot` just past the start line, alternating sides: a place and the heading there.
+std::pair<Vec3, Vec3> gridSpot(const ClosedSpline& line, int slot) {
+    const float along = 14 + kGridGap * static_cast<float>(slot);
+    const Vec3 side = cross(Vec3::up(), line.tangent(along)).normalized();
+    return {line.point(along) + side * ((slot % 2) ? kLaneOffset : -kLaneOffset), line.tangent(along)};
+}
+
+// A race map; what it finds wrong with the map goes to `faults`, a line each naming the map.
+Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
+    const ClosedSpline line(track.centreLine);
+    const float halfSurface = track.width * 0.5f + kKerbWidth + kVergeWidth;
+    Json objects = Json::array();
+
+    Json list = Json::array();
+    for (const auto& car : carLineUp()) list.push_back("templates/cars/" + car.file + ".json");
+    objects.push_back({{"name", "Game manager"}, {"tag", "gameManager"},
+                       {"components", Json::array({{{"type", "vehicleList"}, {"vehicles", list}},
+                                                   {{"type", "GameManager"}, {"list", "Game manager"}, {"neeedle", "HUD/neeedle"},
+                                                    {"startPosition", "Start position"}, {"kph", "HUD/kph"}, {"currentPosition", "HUD/currentPosition"},
+                                                    {"gearNum", "HUD/gearNum"}, {"nitrusSlider", "HUD/nitrusSlider"}, {"timeLeft", 4},
+                                                    {"timeLeftText", "HUD/timeLeftText"}, {"uiList", "HUD/Finishing list/row"},
+                                                    {"uiListFolder", "HUD/Finishing list/rows"}, {"backImage", "HUD/Finishing list"}},
+                                                   {{"type", "loading"}, {"loadingScreen", "HUD/Loading"}, {"slider", "HUD/Loading/bar"},
+                                                    {"text", "HUD/Loading/percent"}}})}});
+
+    for (Json& object : trackObjects(track, line, faults)) objects.push_back(std::move(object));
     objects.push_back({{"name", "Finish"}, {"tag", "Finish"}, {"position", vec(tidy(line.point(0) + Vec3{0, 1.5f, 0}))},
                        {"rotation", vec(eulerFacing(line.tangent(0)))},
                        {"components", Json::array({{{"type", "boxCollider"}, {"isTrigger", true}, {"size", Json::array({2 * halfSurface, 4, 2})}}})}});
 
     // The grid starts just past the line, so every car crosses it after a lap: opponents ahead, the player last.
-    const auto gridSpot = [&](int slot) {
-        const float along = 14 + kGridGap * static_cast<float>(slot);
-        const Vec3 side = cross(Vec3::up(), line.tangent(along)).normalized();
-        return std::pair{line.point(along) + side * ((slot % 2) ? kLaneOffset : -kLaneOffset), line.tangent(along)};
-    };
-    const auto [start, startHeading] = gridSpot(0);
+    const auto [start, startHeading] = gridSpot(line, 0);
     objects.push_back({{"name", "Start position"}, {"position", vec(tidy(start + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(startHeading))}});
     const auto& cars = carLineUp();
     for (int i = 0; i < 5; ++i) {
         CarSpec rival = cars[static_cast<std::size_t>(i)];
         rival.gears = opponentGears();
-        const auto [spot, heading] = gridSpot(i + 1);
+        const auto [spot, heading] = gridSpot(line, i + 1);
         objects.push_back({{"name", "AI " + std::to_string(i + 1)}, {"tag", "AI"}, {"template", "templates/cars/" + rival.file + ".json"},
                            {"position", vec(tidy(spot + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(heading))},
                            {"components", Json::array({{{"type", "controller"}, {"carName", kRivalNames[i]}, {"gears", rival.gears},
                                                         {"gearChangeSpeed", gearChangeSpeeds(rival)}},
                                                        {{"type", "inputManager"}, {"acceleration", opponentThrottle(rival)}}})}});
     }
-    const auto [behind, behindHeading] = gridSpot(0);
+    const auto [behind, behindHeading] = gridSpot(line, 0);
     objects.push_back({{"name", "Main camera"}, {"position", vec(tidy(behind - behindHeading * 8 + Vec3{0, 3, 0}))},
                        {"rotation", vec(eulerFacing(behindHeading))},
                        {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 60}}, {{"type", "cameraController"}, {"smothTime", 8}}})}});

@@ -35,4 +35,15 @@ Json loadingPanel() {
                                       label("percent", "", Json::array({0.5f, 0.5f}), Json::array({0, -110}), 40)})}};
 }
 
+Json loadingBehaviour(const std::string& canvasName) {
+    return {{"type", "loading"}, {"loadingScreen", canvasName + "/Loading"}, {"slider", canvasName + "/Loading/bar"},
+            {"text", canvasName + "/Loading/percent"}};
+}
+
+Json loadAction(const std::string& target, int index) {
+    Json a = action(target, "loading", "LoadLevel");
+    a["argument"] = index;
+    return a;
+}
+
 }  // namespace redline::content

@@ -17,5 +17,9 @@ Json canvas(const std::string& name, Json children, bool active = true);
 // The panel shown while a scene loads in the background, with its bar and percentage; it starts hidden
 // and is named "Loading", with the children "bar" and "percent" that `loading` is pointed at.
 Json loadingPanel();
+// A `loading` behaviour showing the loading panel of the canvas named `canvasName`.
+Json loadingBehaviour(const std::string& canvasName);
+// A click that loads build index `index` through the `loading` behaviour on `target`.
+Json loadAction(const std::string& target, int index);
 
 }  // namespace redline::content

@@ -91,7 +91,10 @@ constexpr float kRigMotorTorque = 110;  // N·m per wheel
 constexpr float kUprightInset = 0.24f;  // m from the wheel centre to the upright's pick-ups
 constexpr float kBumpAhead[] = {10, 17};  // m ahead of the start
 constexpr float kBumpHeight = 0.1f, kBumpDepth = 1.2f, kBumpWidth = 8;  // m
-constexpr float kKerbHeight = 0.12f;    // m: the start kerb under the left wheels tilts the car at rest
+// The start kerb under the front left wheel alone twists the car at rest, so the corners' struts differ.
+constexpr float kKerbHeight = 0.12f, kKerbDepth = 1.2f;  // m
+// One wheel sub-step above the critical speed sets this light car bouncing on its soft springs.
+constexpr int kRigStepsAbove = 5;
 
 const std::array<float, 3> kStrutColour = {0.8f, 0.8f, 0.85f};
 const std::array<float, 3> kHubColour = {0.95f, 0.55f, 0.1f};
@@ -153,7 +156,7 @@ Json tyre(const Corner& corner) {
 Json bolide() {
     Json car = part("Bolide", vec(0, 0.1f, 0),
                     Json::array({{{"type", "rigidBody"}, {"mass", kBolideMass}, {"drag", 0.05f}, {"angularDrag", 0.05f}},
-                                 {{"type", "WheelDrive"}, {"maxTorque", kRigMotorTorque}, {"driveType", "AllWheelDrive"}, {"wheelShape", kEmptyWheelShapeFile}}}));
+                                 {{"type", "WheelDrive"}, {"maxTorque", kRigMotorTorque}, {"driveType", "AllWheelDrive"}, {"stepsAbove", kRigStepsAbove}, {"wheelShape", kEmptyWheelShapeFile}}}));
     Json bolideRig = {{"type", "SuspensionWheelBolide"}};
     Json strutRig = {{"type", "SuspensionTraction"}};
     Json children = Json::array();
@@ -261,8 +264,8 @@ Json rigShowcaseScene() {
         objects.push_back(part("Bump " + std::to_string(i + 1), vec(0, kBumpHeight / 2, kBumpAhead[i]),
                                Json::array({{{"type", "boxCollider"}, {"size", size}}, meshShape("box", size), material(0.95f, 0.8f, 0.1f, 0.4f)})));
     }
-    const Json kerb = vec(0.6f, kKerbHeight, 4);
-    objects.push_back(part("Kerb", vec(-kTrack, kKerbHeight / 2, 0), Json::array({{{"type", "boxCollider"}, {"size", kerb}}, meshShape("box", kerb), material(0.85f, 0.15f, 0.1f, 0.4f)})));
+    const Json kerb = vec(0.6f, kKerbHeight, kKerbDepth);
+    objects.push_back(part("Kerb", vec(-kTrack, kKerbHeight / 2, kFrontAxle), Json::array({{{"type", "boxCollider"}, {"size", kerb}}, meshShape("box", kerb), material(0.85f, 0.15f, 0.1f, 0.4f)})));
     objects.push_back(bolide());
     objects.push_back(part("Main camera", vec(3, 2, -6),
                            Json::array({{{"type", "camera"}, {"fieldOfView", 55}},

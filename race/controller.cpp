@@ -1,30 +1,12 @@
 #include "race/controller.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "feedback/car_effects.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "race/game_manager.h"
 #include "race/input_manager.h"
-#include "race/smoothing.h"
 
 namespace redline {
-namespace {
-
-constexpr float kWheelbase = 2.55f;   // m, for the steering geometry
-constexpr float kHalfTrack = 0.75f;   // m
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kKphPerMetrePerSecond = 3.6f;
-constexpr float kIdleRPM = 1000;
-constexpr float kLimiterPullDown = 500;  // rpm below maxRPM the limiter aims at
-constexpr float kLimiterRelease = 450;   // rpm below maxRPM where it lets go
-constexpr float kLimiterSmoothTime = 0.05f;  // s
-constexpr float kOverRevCap = 1000;          // rpm above maxRPM the engine can never pass
-constexpr float kRadiusLoopSeconds = 0.7f;
-
-}  // namespace
 
 void controller::describe(Describe<controller>& d) {
     d.field("drive", &controller::drive,
@@ -47,12 +29,8 @@ bool controller::inGarage() const { return engine()->scenes().activeSceneName() 
 bool controller::isAI() const { return object().compareTag("AI"); }
 
 bool controller::readyToDrive() const {
-    const auto present = [](const auto& part) { return bool(part); };
-    const bool wheelsThere = std::all_of(wheels.begin(), wheels.end(), present)
-                             && std::all_of(wheelMesh.begin(), wheelMesh.end(), present);
-    const bool gearTablesFit = gears.size() >= 2 && gearChangeSpeed.size() + 1 >= gears.size() && gearNum >= 0
-                               && static_cast<std::size_t>(gearNum) < gears.size();
-    return IM && manager && CarEffects && carBody && centerOfMass && wheelsThere && gearTablesFit;
+    return IM && manager && CarEffects && carBody && centerOfMass && allPresent(wheels, wheelMesh)
+           && gears.size() >= 2 && gearTablesFit(gears, gearChangeSpeed, gearNum);
 }
 
 void controller::onCreate() {
@@ -83,7 +61,7 @@ void controller::getObjects() {
 Loop controller::timedLoop() {
     while (true) {
         co_await waitSeconds(kRadiusLoopSeconds);
-        radius = KPH / 20 + 6;
+        radius = steeringRadius(KPH);
     }
 }
 
@@ -101,114 +79,49 @@ void controller::onFrame() {
     activateNitrus();
 }
 
-void controller::addDownForce() {
-    carBody->addForce(-transform().up() * (DownForceValue * carBody->velocity().length()));
-}
+void controller::addDownForce() { redline::addDownForce(*carBody, transform().up(), DownForceValue); }
 
-void controller::animateWheels() {
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        Vec3 position;
-        Quat rotation;
-        wheels[i]->worldPose(position, rotation);
-        wheelMesh[i]->transform().setPositionAndRotation(position, rotation);
-    }
-}
+void controller::animateWheels() { placeWheelMeshes(wheels, wheelMesh); }
 
-// Ackermann steering: the wheel on the inside of the turn follows the tighter circle.
-void controller::steerVehicle() {
-    const float wide = std::atan(kWheelbase / (radius + kHalfTrack)) * kDegreesPerRadian * horizontal;
-    const float tight = std::atan(kWheelbase / (radius - kHalfTrack)) * kDegreesPerRadian * horizontal;
-    if (horizontal > 0) {
-        wheels[0]->steerAngle = wide;
-        wheels[1]->steerAngle = tight;
-    } else if (horizontal < 0) {
-        wheels[0]->steerAngle = tight;
-        wheels[1]->steerAngle = wide;
-    } else {
-        wheels[0]->steerAngle = 0;
-        wheels[1]->steerAngle = 0;
-    }
-}
+void controller::steerVehicle() { steerFrontWheels(wheels, radius, horizontal); }
 
 void controller::calculateEnginePower() {
     wheelRPM();
-    // Coasting cars slow down on their own; under throttle or brake the air barely holds them.
-    carBody->drag = vertical != 0 ? 0.005f : 0.1f;
+    carBody->drag = dragFor(vertical);
     // The curve is read at the rpm of the previous update.
-    totalPower = enginePower.evaluate(engineRPM) * 3.6f * vertical;
-
-    const float dt = time().deltaTime();
-    if (engineRPM >= maxRPM || flag) {
-        engineRPM = smoothFromRest(engineRPM, maxRPM - kLimiterPullDown, kLimiterSmoothTime, dt);
-        flag = engineRPM >= maxRPM - kLimiterRelease;
-        test = engineRPM < lastValue;
-    } else {
-        const float wheelDriven = std::fabs(wheelsRPM) * 3.6f * gears[static_cast<std::size_t>(gearNum)] + kIdleRPM;
-        engineRPM = smoothFromRest(engineRPM, wheelDriven, smoothTime, dt);
-        test = false;
-    }
-    engineRPM = std::min(engineRPM, maxRPM + kOverRevCap);
-
+    totalPower = engineTorque(enginePower, engineRPM, vertical);
+    const EngineRevs revs = stepEngineRevs({engineRPM, flag, test},
+                                           {.wheelsRPM = wheelsRPM,
+                                            .gearRatio = gears[static_cast<std::size_t>(gearNum)],
+                                            .maxRPM = maxRPM,
+                                            .smoothTime = smoothTime,
+                                            .lastValue = lastValue,
+                                            .deltaTime = time().deltaTime()});
+    engineRPM = revs.rpm;
+    flag = revs.limiting;
+    test = revs.falling;
     moveVehicle();
     shifter();
 }
 
 void controller::wheelRPM() {
-    float sum = 0;
-    for (const auto& wheel : wheels) sum += wheel->rpm();
-    wheelsRPM = sum / 4;
-    if (wheelsRPM < 0 && !reverse)
-        reverse = true;
-    else if (wheelsRPM > 0 && reverse)
-        reverse = false;
-    else
-        return;
-    tellManagerGearChanged();
+    wheelsRPM = meanWheelRPM(wheels);
+    if (followWheelDirection(wheelsRPM, reverse)) tellManagerGearChanged();
 }
 
 void controller::moveVehicle() {
     brakeVehicle();
-    switch (drive) {
-        case driveType::allWheelDrive:
-            for (const auto& wheel : wheels) wheel->motorTorque = totalPower * 0.25f;
-            break;
-        case driveType::rearWheelDrive:
-            wheels[2]->motorTorque = wheels[3]->motorTorque = totalPower * 0.5f;
-            break;
-        case driveType::frontWheelDrive:
-            wheels[0]->motorTorque = wheels[1]->motorTorque = totalPower * 0.5f;
-            break;
-    }
-    for (const auto& wheel : wheels) wheel->brakeTorque = brakPower;
+    driveWheels(wheels, drive, totalPower, brakPower);
     KPH = carBody->velocity().length() * kKphPerMetrePerSecond;
 }
 
-// Reverse input brakes hard only above walking pace; below it, it lets the car back away.
-void controller::brakeVehicle() {
-    if (vertical < 0)
-        brakPower = KPH >= 10 ? 500.0f : 0.0f;
-    else if (vertical == 0)
-        brakPower = 10;
-    else
-        brakPower = 0;
-}
+void controller::brakeVehicle() { brakPower = brakeTorqueFor(vertical, KPH); }
 
 void controller::shifter() {
-    if (!isGrounded()) return;
-    const auto topGear = static_cast<std::int32_t>(gears.size()) - 1;
-    if (engineRPM > maxRPM && gearNum < topGear && !reverse && checkGears())
-        ++gearNum;
-    else if (engineRPM < minRPM && gearNum > 0)
-        --gearNum;
-    else
-        return;
+    const std::int32_t gear = nextGear({gears, gearChangeSpeed, maxRPM, minRPM}, gearNum, engineRPM, KPH, reverse, wheels);
+    if (gear == gearNum) return;
+    gearNum = gear;
     tellManagerGearChanged();
-}
-
-bool controller::checkGears() const { return KPH >= gearChangeSpeed[static_cast<std::size_t>(gearNum)]; }
-
-bool controller::isGrounded() const {
-    return std::all_of(wheels.begin(), wheels.end(), [](const auto& wheel) { return wheel->isGrounded(); });
 }
 
 void controller::tellManagerGearChanged() {

@@ -18,6 +18,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/describe.h"
+#include "race/drive_helpers.h"
 
 namespace redline {
 
@@ -27,7 +28,7 @@ class carEffects;
 
 class controller : public Behaviour {
 public:
-    enum class driveType : std::int32_t { frontWheelDrive = 0, rearWheelDrive = 1, allWheelDrive = 2 };
+    using driveType = DriveWheels;
 
     driveType drive = driveType::frontWheelDrive;
     Ref<GameManager> manager;
@@ -93,8 +94,6 @@ private:
     void moveVehicle();
     void brakeVehicle();
     void shifter();
-    bool checkGears() const;
-    bool isGrounded() const;
     void adjustTraction();
     void setGrip(float grip);
     void tellManagerGearChanged();

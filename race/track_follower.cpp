@@ -1,0 +1,34 @@
+#include "race/track_follower.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace redline {
+
+std::optional<NodeChoice> chooseNodes(const std::vector<Ref<SceneObject>>& nodes, Vec3 position,
+                                      std::int32_t distanceOffset) {
+    const auto count = static_cast<std::int64_t>(nodes.size());
+    std::optional<NodeChoice> choice;
+    float best = std::numeric_limits<float>::infinity();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const SceneObject* node = nodes[static_cast<std::size_t>(i)].get();
+        if (!node) continue;
+        const float gap = distance(node->transform().position(), position);
+        if (gap >= best) continue;  // strict: the lowest index wins a tie
+        const std::int64_t ahead = i + distanceOffset;
+        // Near the end of the list the target jumps to the second node, not a wrapped index; a
+        // one-node track has only its first.
+        const std::int64_t target = ahead >= 0 && ahead < count ? ahead : std::min<std::int64_t>(1, count - 1);
+        choice = NodeChoice{static_cast<std::int32_t>(i), nodes[static_cast<std::size_t>(target)]};
+        best = gap;
+    }
+    return choice;
+}
+
+float steerTowards(const Transform& car, Vec3 target, float gain) {
+    const Vec3 direction = car.inverseTransformPoint(target).normalized();
+    const float length = direction.length();
+    return length > 0 ? direction.x / length * gain : 0;
+}
+
+}  // namespace redline

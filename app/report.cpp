@@ -21,6 +21,7 @@
 #include "platform/render/graphics_quality.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/widgets.h"
+#include "race/ai_controller.h"
 #include "race/controller.h"
 #include "race/game_manager.h"
 #include "race/input_manager.h"
@@ -205,6 +206,40 @@ void levelReport(const Scene& scene, nlohmann::json& report) {
 }
 
 
+// The self-driving cars: the drive model's state and where on their track they are, by node index.
+void aiCarReport(const Scene& scene, nlohmann::json& report) {
+    auto& cars = report["aiCars"] = nlohmann::json::array();
+    for (const SceneObject* object : scene.objects()) {
+        const auto* ai = object->getComponent<AIcontroller>();
+        if (!ai || object->isDestroyed()) continue;
+        const Vec3 at = object->transform().position();
+        const auto& nodes = ai->nodes();
+        nlohmann::json nearest = nullptr, current = nullptr;
+        float nearestDistance = 0;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i]) continue;
+            const float distance = (nodes[i]->transform().position() - at).length();
+            if (nearest.is_null() || distance < nearestDistance) {
+                nearest = i;
+                nearestDistance = distance;
+            }
+            if (nodes[i] == ai->currentWaypoint) current = i;
+        }
+        cars.push_back({{"name", ai->carName},
+                        {"object", object->name()},
+                        {"tag", object->tag()},
+                        {"KPH", ai->KPH},
+                        {"engineRPM", ai->engineRPM},
+                        {"wheelsRPM", ai->wheelsRPM},
+                        {"gearNum", ai->gearNum},
+                        {"position", vec(at)},
+                        {"nearestNode", nearest},
+                        {"nearestNodeDistance", nearest.is_null() ? nlohmann::json(nullptr) : nlohmann::json(nearestDistance)},  // m
+                        {"currentNode", current},  // the node steered at
+                        {"nodeCount", nodes.size()}});
+    }
+}
+
 // The rigs: each wheel drive with its wheels' commands, each strut's stretch and aim, and how far
 // each bolide's suspension parts sit from their wheels.
 void rigReport(const Scene& scene, nlohmann::json& report) {
@@ -267,6 +302,7 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
         raceReport(*scene, report);
         levelReport(*scene, report);
         rigReport(*scene, report);
+        aiCarReport(*scene, report);
         for (const SceneObject* object : scene->objects())
             if (object->getComponent<awakeManager>()) {
                 garageReport(*scene, report);

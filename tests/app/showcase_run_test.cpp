@@ -1,10 +1,12 @@
 // The showcase scenes played headless: the rig Bolide driven, turned and braked by a timeline and
-// standing on its kerb, as the report's wheel drives, struts and bolides tell it.
+// standing on its kerb, as the report's wheel drives, struts and bolides tell it; the two AI cars
+// lapping their track, as the report's aiCars tell it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/app/run_redline.h"
@@ -88,6 +90,33 @@ TEST(ShowcaseRuns, OnTheKerbTheTwistedCarStretchesItsStruts) {
         return scale < 0.98 || scale > 1.02;
     });
     EXPECT_TRUE(stretched) << struts.dump();
+}
+
+// Sampled every 30 s over a lap (about 125 s, some 200 nodes): each car's nearest node only moves
+// on, it is out of first gear, at speed and beside the centre line, and by the last sample it is on
+// the lap's last stretch.
+TEST(ShowcaseRuns, BothAiCarsLapTheirTrackOnTheRoadOutOfFirstGear) {
+    constexpr double kOffRoad = 12;  // m from the nearest node: nodes lie 12 m apart on the centre line
+    std::map<std::string, int> lastNode;
+    int nodeCount = 0;
+    for (const char* seconds : {"30", "60", "90", "120"}) {
+        const json report = reportFrom(std::string("--scene aiCarShowcase --seconds ") + seconds + freshDataDir(std::string("ai-") + seconds));
+        ASSERT_EQ(report["aiCars"].size(), 2u) << seconds;
+        for (const auto& car : report["aiCars"]) {
+            const std::string name = car["object"];
+            SCOPED_TRACE(name + " at " + seconds + " s");
+            EXPECT_EQ(car["tag"], "AI");
+            ASSERT_FALSE(car["nearestNode"].is_null());
+            const int node = car["nearestNode"];
+            EXPECT_GT(node, lastNode[name]);
+            lastNode[name] = node;
+            nodeCount = car["nodeCount"];
+            EXPECT_GE(car["gearNum"].get<int>(), 1);
+            EXPECT_GT(car["KPH"].get<double>(), 40);
+            EXPECT_LT(car["nearestNodeDistance"].get<double>(), kOffRoad);
+        }
+    }
+    for (const auto& [name, node] : lastNode) EXPECT_GT(node, nodeCount * 9 / 10) << name;
 }
 
 }  // namespace

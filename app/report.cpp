@@ -1,6 +1,8 @@
 #include "app/report.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +17,17 @@
 #include "levels/vehicle_seat.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/widgets.h"
+#include "race/ai_controller.h"
 #include "race/controller.h"
 #include "race/game_manager.h"
 #include "race/input_manager.h"
+#include "rigs/suspension_traction.h"
+#include "rigs/suspension_wheel_bolide.h"
+#include "rigs/wheel_drive.h"
 
 namespace redline::app {
 namespace {
@@ -198,6 +205,87 @@ void levelReport(const Scene& scene, nlohmann::json& report) {
     }
 }
 
+
+// The self-driving cars: the drive model's state and where on their track they are, by node index.
+void aiCarReport(const Scene& scene, nlohmann::json& report) {
+    auto& cars = report["aiCars"] = nlohmann::json::array();
+    for (const SceneObject* object : scene.objects()) {
+        const auto* ai = object->getComponent<AIcontroller>();
+        if (!ai || object->isDestroyed()) continue;
+        const Vec3 at = object->transform().position();
+        const auto& nodes = ai->nodes();
+        nlohmann::json nearest = nullptr, current = nullptr;
+        float nearestDistance = 0;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i]) continue;
+            const float distance = (nodes[i]->transform().position() - at).length();
+            if (nearest.is_null() || distance < nearestDistance) {
+                nearest = i;
+                nearestDistance = distance;
+            }
+            if (nodes[i] == ai->currentWaypoint) current = i;
+        }
+        cars.push_back({{"name", ai->carName},
+                        {"object", object->name()},
+                        {"tag", object->tag()},
+                        {"KPH", ai->KPH},
+                        {"engineRPM", ai->engineRPM},
+                        {"wheelsRPM", ai->wheelsRPM},
+                        {"gearNum", ai->gearNum},
+                        {"position", vec(at)},
+                        {"nearestNode", nearest},
+                        {"nearestNodeDistance", nearest.is_null() ? nlohmann::json(nullptr) : nlohmann::json(nearestDistance)},  // m
+                        {"currentNode", current},  // the node steered at
+                        {"nodeCount", nodes.size()}});
+    }
+}
+
+// The rigs: each wheel drive with its wheels' commands, each strut's stretch and aim, and how far
+// each bolide's suspension parts sit from their wheels.
+void rigReport(const Scene& scene, nlohmann::json& report) {
+    auto& drives = report["wheelDrives"] = nlohmann::json::array();
+    auto& struts = report["struts"] = nlohmann::json::array();
+    auto& bolides = report["bolides"] = nlohmann::json::array();
+    for (const SceneObject* object : scene.objects()) {
+        if (object->isDestroyed()) continue;
+        if (object->getComponent<WheelDrive>()) {
+            nlohmann::json wheels = nlohmann::json::array();
+            for (const WheelCollider* wheel : object->getComponentsInChildren<WheelCollider>())
+                wheels.push_back({{"name", wheel->object().name()},
+                                  {"steerAngle", wheel->steerAngle},
+                                  {"motorTorque", wheel->motorTorque},
+                                  {"brakeTorque", wheel->brakeTorque}});
+            const auto* body = object->getComponent<RigidBody>();
+            drives.push_back({{"path", uniquePath(*object)},
+                              {"position", vec(object->transform().position())},
+                              {"speed", body ? body->velocity().length() : 0.0f},  // m/s
+                              {"yaw", object->transform().eulerAngles().y},       // degrees
+                              {"wheels", std::move(wheels)}});
+        }
+        if (const auto* rig = object->getComponent<SuspensionTraction>())
+            for (const auto& strut : SuspensionTraction::struts()) {
+                const SceneObject* first = (rig->*strut.first).get();
+                const SceneObject* second = (rig->*strut.second).get();
+                if (!first || !second) continue;
+                const Vec3 towards = second->transform().position() - first->transform().position();
+                const float cosine = towards.length() > 0 ? dot(first->transform().forward(), towards.normalized()) : 1.0f;
+                struts.push_back({{"pair", std::string(strut.firstName)},
+                                  {"scale", first->transform().localScale().z},
+                                  {"aimErrorDeg", std::acos(std::clamp(cosine, -1.0f, 1.0f)) * kRadToDeg}});
+            }
+        if (const auto* rig = object->getComponent<SuspensionWheelBolide>()) {
+            const std::pair<const Ref<SceneObject>*, const Ref<SceneObject>*> corners[] = {
+                {&rig->suspensionFL, &rig->wheelFL}, {&rig->suspensionFR, &rig->wheelFR},
+                {&rig->suspensionBL, &rig->wheelBL}, {&rig->suspensionBR, &rig->wheelBR}};
+            float maxHubGap = 0;  // m
+            for (const auto& [part, wheel] : corners)
+                if (*part && *wheel)
+                    maxHubGap = std::max(maxHubGap, ((*part)->transform().position() - (*wheel)->transform().position()).length());
+            bolides.push_back({{"path", uniquePath(*object)}, {"maxHubGap", maxHubGap}});
+        }
+    }
+}
+
 }  // namespace
 
 std::string jsonReport(Engine& engine, const RunFacts& facts) {
@@ -213,6 +301,8 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));
         raceReport(*scene, report);
         levelReport(*scene, report);
+        rigReport(*scene, report);
+        aiCarReport(*scene, report);
         for (const SceneObject* object : scene->objects())
             if (object->getComponent<awakeManager>()) {
                 garageReport(*scene, report);

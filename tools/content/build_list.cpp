@@ -7,10 +7,11 @@ namespace redline::content {
 const std::vector<std::string>& buildList() {
     // The garage opens first. The level menu's button j stands for index j + 2 and the menu's
     // fixed loads reach 3-5 and 7-9, so the eight levels fill 2-9 in order; the race maps are
-    // loaded by name and the demo by name, so they may sit anywhere after them.
+    // loaded by name and the demo by name, so they may sit anywhere after them; the showcases come
+    // last, so that adding them moved nothing.
     static const std::vector<std::string> scenes = {
-        "awakeScene", "superMarioMap", "level1", "level2", "level3",      "level4", "level5",
-        "level6",     "level7",        "level8", "levelMenu", "ComunityMap", "demo",
+        "awakeScene", "superMarioMap", "level1", "level2",      "level3", "level4",      "level5",        "level6",
+        "level7",     "level8",        "levelMenu", "ComunityMap", "demo", "rigShowcase", "aiCarShowcase",
     };
     return scenes;
 }

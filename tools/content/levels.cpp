@@ -354,6 +354,9 @@ Json levelMenuScene() {
     objects.push_back(camera);
     buttons.insert(buttons.begin(), label("title", "Levels", xy(0.5f, 1), xy(0, -110), 96));
     buttons.push_back(button("Garage", "Garage", xy(0, 0), xy(200, 80), xy(240, 70), Json::array({loadAction("Menu manager", buildIndexOf("awakeScene"))})));
+    // The showcases of the AI car and the vehicle rigs, in the other corner, apart from the levels.
+    buttons.push_back(button("Rigs", "Rigs", xy(1, 0), xy(-460, 80), xy(240, 70), Json::array({loadAction("Menu manager", buildIndexOf("rigShowcase"))})));
+    buttons.push_back(button("AI car", "AI car", xy(1, 0), xy(-200, 80), xy(240, 70), Json::array({loadAction("Menu manager", buildIndexOf("aiCarShowcase"))})));
     buttons.push_back(loadingPanel());
     objects.push_back(canvas("Menu canvas", buttons));
     return {{"objects", objects}};
@@ -374,7 +377,8 @@ std::vector<std::string> levelListFaults() {
     }
     // The race game opens the garage first, and the picker's exit loads index 0.
     if (buildIndexOf("awakeScene") != 0) faults.push_back("awakeScene must open the build list");
-    if (buildIndexOf("levelMenu") < 0) faults.push_back("levelMenu is not in the build list");
+    for (const char* scene : {"levelMenu", "rigShowcase", "aiCarShowcase"})
+        if (buildIndexOf(scene) < 0) faults.push_back(std::string(scene) + " is not in the build list");
     return faults;
 }
 

@@ -17,6 +17,7 @@
 #include "tools/content/garage.h"
 #include "tools/content/levels.h"
 #include "tools/content/scenery.h"
+#include "tools/content/showcases.h"
 #include "tools/content/templates.h"
 #include "tools/content/tracks.h"
 #include "tools/content/ui.h"
@@ -161,6 +162,15 @@ Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
     return {{"objects", objects}};
 }
 
+// The AI cars' showcase on the first map's track, from its first grid places.
+Json aiShowcaseScene(std::vector<std::string>& faults) {
+    const TrackSpec& track = tracks().front();
+    const ClosedSpline line(track.centreLine);
+    std::vector<std::pair<Vec3, Vec3>> grid;
+    for (int slot = 0; slot < 3; ++slot) grid.push_back(gridSpot(line, slot));
+    return aiCarShowcaseScene(trackObjects(track, line, faults), grid);
+}
+
 // Floats become the shortest double that reads back as the same six digits (0.8f → 0.8, not 0.800000011920929).
 void shortenNumbers(Json& json) {
     if (json.is_number_float()) {
@@ -224,6 +234,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults;
     std::vector<Json> races;
     for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
+    const Json aiShowcase = aiShowcaseScene(faults);
     for (const std::string& fault : levelListFaults()) faults.push_back("build list: " + fault);
     for (const std::string& fault : faults) std::fprintf(stderr, "make_content: %s\n", fault.c_str());
     if (!faults.empty()) return 1;
@@ -239,6 +250,9 @@ int main(int argc, char** argv) {
         write(dir / "scenes" / (level.scene + ".json"), levelScene(level),
               "The level \"" + level.scene + "\" (" + level.title + (level.picker ? "), with the character picker." : "), with a car to drive."));
     write(dir / "scenes/levelMenu.json", levelMenuScene(), "The level menu: a button per level, unlocked in order, and the way back to the garage.");
+    write(dir / "scenes/aiCarShowcase.json", aiShowcase, "AI cars lapping the superMarioMap track, with a camera that follows one of them.");
+    write(dir / "scenes/rigShowcase.json", rigShowcaseScene(), "An open-wheel car with the three vehicle rigs, driven over bumps.");
+    write(dir / kEmptyWheelShapeFile, emptyWheelShape(), "Nothing to draw: the rig car's wheels carry their own tyres.");
     write(dir / "build.json", Json{{"scenes", buildList()}}, "The scenes of the game in build order; an index into this list is a scene's build index.");
     return 0;
 }

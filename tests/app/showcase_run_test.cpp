@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/app/run_redline.h"
 
@@ -31,8 +32,9 @@ json reportFrom(const std::string& arguments) {
     return run.exitCode == 0 ? reportOf(run) : json::object();
 }
 
-json rigRun(const std::string& seconds, const std::string& name, bool driven) {
-    const std::string input = driven ? std::string(" --input ") + REDLINE_TEST_DATA_DIR "/timelines/rig_drive_turn_brake.json" : "";
+// `timeline`: a file of tests/data/timelines, or null for a car left alone.
+json rigRun(const std::string& seconds, const std::string& name, const char* timeline) {
+    const std::string input = timeline ? std::string(" --input ") + REDLINE_TEST_DATA_DIR "/timelines/" + timeline : "";
     return reportFrom("--scene rigShowcase --seconds " + seconds + input + freshDataDir(name));
 }
 
@@ -51,9 +53,9 @@ void expectLinkageHolds(const json& report) {
 }
 
 TEST(ShowcaseRuns, TheRigCarDrivesTurnsAndStopsOnItsRearBrakes) {
-    const json start = rigRun("0.1", "rig-start", true);
-    const json braking = rigRun("6", "rig-braking", true);
-    const json end = rigRun("9", "rig-end", true);
+    const json start = rigRun("0.1", "rig-start", "rig_drive_turn_brake.json");
+    const json braking = rigRun("6", "rig-braking", "rig_drive_turn_brake.json");
+    const json end = rigRun("9", "rig-end", "rig_drive_turn_brake.json");
     ASSERT_EQ(start["wheelDrives"].size(), 1u);
     ASSERT_EQ(braking["wheelDrives"].size(), 1u);
     ASSERT_EQ(end["wheelDrives"].size(), 1u);
@@ -80,7 +82,7 @@ TEST(ShowcaseRuns, TheRigCarDrivesTurnsAndStopsOnItsRearBrakes) {
 }
 
 TEST(ShowcaseRuns, OnTheKerbTheTwistedCarStretchesItsStruts) {
-    const json report = rigRun("2", "rig-kerb", false);
+    const json report = rigRun("2", "rig-kerb", nullptr);
     ASSERT_EQ(report["wheelDrives"].size(), 1u);
     EXPECT_LT(report["wheelDrives"][0]["speed"].get<double>(), 0.05);
     expectLinkageHolds(report);
@@ -92,12 +94,39 @@ TEST(ShowcaseRuns, OnTheKerbTheTwistedCarStretchesItsStruts) {
     EXPECT_TRUE(stretched) << struts.dump();
 }
 
-// Sampled every 30 s over a lap (about 125 s, some 200 nodes): each car's nearest node only moves
-// on, it is out of first gear, at speed and beside the centre line, and by the last sample it is on
-// the lap's last stretch.
+std::pair<double, double> strutScaleRange(const json& report) {
+    double low = 1, high = 1;
+    for (const auto& strut : report["struts"]) {
+        low = std::min(low, strut["scale"].get<double>());
+        high = std::max(high, strut["scale"].get<double>());
+    }
+    return {low, high};
+}
+
+// Standing on the kerb sets how far the struts reach at rest; crossing the bumps, some stretch well
+// past that and some close up well inside it, and every one still points at its mate.
+TEST(ShowcaseRuns, OverTheBumpsTheStrutsStretchAndCompressWhilePointingAtTheirMounts) {
+    const auto [restLow, restHigh] = strutScaleRange(rigRun("0.5", "rig-rest", "rig_straight_over_the_bumps.json"));
+    double lowest = restLow, highest = restHigh;
+    for (const char* seconds : {"4", "4.5"}) {
+        const json report = rigRun(seconds, std::string("rig-bumps-") + seconds, "rig_straight_over_the_bumps.json");
+        SCOPED_TRACE(std::string("at ") + seconds + " s");
+        expectLinkageHolds(report);
+        const auto [low, high] = strutScaleRange(report);
+        lowest = std::min(lowest, low);
+        highest = std::max(highest, high);
+    }
+    EXPECT_GT(highest, restHigh + 0.03) << "stretched over a bump";
+    EXPECT_LT(lowest, restLow - 0.01) << "compressed over a bump";
+}
+
+// Sampled every 30 s over two minutes: each car moves on by fewer than half a lap's nodes between
+// samples, so the nodes it has passed add up across the finish line, and in 120 s they come to more
+// than a lap's worth; all the while it is out of first gear, at speed and beside the centre line.
 TEST(ShowcaseRuns, BothAiCarsLapTheirTrackOnTheRoadOutOfFirstGear) {
     constexpr double kOffRoad = 12;  // m from the nearest node: nodes lie 12 m apart on the centre line
     std::map<std::string, int> lastNode;
+    std::map<std::string, int> nodesPassed;
     int nodeCount = 0;
     for (const char* seconds : {"30", "60", "90", "120"}) {
         const json report = reportFrom(std::string("--scene aiCarShowcase --seconds ") + seconds + freshDataDir(std::string("ai-") + seconds));
@@ -107,16 +136,20 @@ TEST(ShowcaseRuns, BothAiCarsLapTheirTrackOnTheRoadOutOfFirstGear) {
             SCOPED_TRACE(name + " at " + seconds + " s");
             EXPECT_EQ(car["tag"], "AI");
             ASSERT_FALSE(car["nearestNode"].is_null());
-            const int node = car["nearestNode"];
-            EXPECT_GT(node, lastNode[name]);
-            lastNode[name] = node;
             nodeCount = car["nodeCount"];
+            ASSERT_GT(nodeCount, 0);
+            const int node = car["nearestNode"];
+            const int moved = (node - lastNode[name] + nodeCount) % nodeCount;
+            EXPECT_GT(moved, 0) << "it moves on";
+            EXPECT_LT(moved, nodeCount / 2) << "never so far between samples that the count could be wrong";
+            nodesPassed[name] += moved;
+            lastNode[name] = node;
             EXPECT_GE(car["gearNum"].get<int>(), 1);
             EXPECT_GT(car["KPH"].get<double>(), 40);
             EXPECT_LT(car["nearestNodeDistance"].get<double>(), kOffRoad);
         }
     }
-    for (const auto& [name, node] : lastNode) EXPECT_GT(node, nodeCount * 9 / 10) << name;
+    for (const auto& [name, passed] : nodesPassed) EXPECT_GT(passed, nodeCount) << name << " covers more than a lap";
 }
 
 }  // namespace

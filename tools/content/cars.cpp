@@ -30,11 +30,13 @@ std::vector<std::pair<float, float>> powerCurve(const CarSpec& car) {
             {car.maxRPM + 1000, 0.5f * car.peakPower}};
 }
 
-float opponentThrottle(const CarSpec& car) {
+float throttleFor(const CarSpec& car, float speed) {
     // The wheels' damping c·ω balances the motor at 4·c·v/r = curve × 3.6 × throttle.
-    const float torque = 4 * kWheelDamping * kOpponentSpeed / kWheelRadius;
+    const float torque = 4 * kWheelDamping * speed / kWheelRadius;
     return std::min(1.0f, torque / (3.6f * kOperatingShare * car.peakPower));
 }
+
+float opponentThrottle(const CarSpec& car) { return throttleFor(car, kOpponentSpeed); }
 
 const std::vector<CarSpec>& carLineUp() {
     static const std::vector<CarSpec> cars = {

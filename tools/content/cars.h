@@ -43,6 +43,8 @@ std::vector<std::pair<float, float>> powerCurve(const CarSpec& car);
 constexpr float kWheelDamping = 1.5f;  // N·m·s
 
 // The constant throttle at which an opponent in this car settles near the speed the tracks' bends allow.
+// The constant throttle at which a car settles at `speed` (m/s) on a straight.
+float throttleFor(const CarSpec& car, float speed);
 float opponentThrottle(const CarSpec& car);
 
 const std::vector<CarSpec>& carLineUp();

@@ -36,13 +36,16 @@ const char* const kAiNames[kAiCars] = {"AI 1", "AI 2"};
 // gain of 1 keeps the steer angles inside the drive model's range.
 constexpr int kLookAhead = 5;
 constexpr float kSteerGain = 1;
+// m/s the showcase cars settle at on a straight: quicker than the race opponents, so a lap takes
+// under two minutes, and still within what the track's bends hold without braking.
+constexpr float kShowcaseSpeed = 33;
 
 // A car of the line-up that drives itself: its template with the self-driving `AIcontroller` in place of
 // the race drive model and its driver input, and without what reads those (effects, sound, upgrades,
 // finish line). It keeps its own wheels, mass and body.
 Json aiCar(const CarSpec& row, const std::string& name, Vec3 spot, Vec3 heading) {
     CarSpec car = row;
-    // The race opponents' gearing and throttle: they hold the superMarioMap's bends without braking.
+    // The race opponents' gearing: it holds the superMarioMap's bends without braking.
     car.gears = opponentGears();
     Json object = carTemplate(car)["object"];
     Json power = Json::array();
@@ -60,7 +63,7 @@ Json aiCar(const CarSpec& row, const std::string& name, Vec3 spot, Vec3 heading)
                                          {"carName", car.carName},
                                          {"distanceOffset", kLookAhead},
                                          {"sterrForce", kSteerGain},
-                                         {"acceleration", opponentThrottle(car)}}});
+                                         {"acceleration", throttleFor(car, kShowcaseSpeed)}}});
     Json kept = Json::array();
     for (const char* part : {"body", "cabin", "mass", "wheelColliders", "wheelMeshes", "spoilers"})
         for (const Json& child : object["children"])

@@ -37,14 +37,14 @@ std::array<float, 3> fabric(float h, float value) {
 
 }  // namespace
 
-const std::vector<CharacterSpec>& characterLineUp() {
-    static const std::vector<CharacterSpec> all = [] {
+const std::vector<CharacterRow>& characterLineUp() {
+    static const std::vector<CharacterRow> all = [] {
         // Seventeen shirts round the colour wheel, trousers from three cloths, four skin tones and
         // three heights, so neighbouring buttons place characters that look different.
         const std::array<float, 3> trousers[] = {{0.15f, 0.18f, 0.3f}, {0.25f, 0.22f, 0.18f}, {0.12f, 0.12f, 0.12f}};
         const std::array<float, 3> skins[] = {{0.96f, 0.8f, 0.66f}, {0.82f, 0.62f, 0.45f}, {0.6f, 0.42f, 0.3f}, {0.38f, 0.26f, 0.18f}};
         const float heights[] = {1.7f, 1.8f, 1.62f};
-        std::vector<CharacterSpec> rows;
+        std::vector<CharacterRow> rows;
         for (int i = 0; i < kCount; ++i) {
             const auto n = static_cast<std::size_t>(i);
             char file[8];
@@ -56,7 +56,7 @@ const std::vector<CharacterSpec>& characterLineUp() {
     return all;
 }
 
-Json characterObject(const CharacterSpec& c) {
+Json characterObject(const CharacterRow& c) {
     const float legs = c.height * 0.47f;
     const float torso = c.height * 0.33f;
     const float head = c.height - legs - torso;

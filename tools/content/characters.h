@@ -8,7 +8,7 @@
 
 namespace redline::content {
 
-struct CharacterSpec {
+struct CharacterRow {
     std::string file;                 // templates/characters/<file>.json
     std::string name;                 // the object's name once placed
     std::array<float, 3> shirt, trousers, skin;
@@ -16,9 +16,9 @@ struct CharacterSpec {
 };
 
 // The seventeen pickable characters, in button order.
-const std::vector<CharacterSpec>& characterLineUp();
+const std::vector<CharacterRow>& characterLineUp();
 // A character as a template root object, tagged "Player": capsule, kinematic body, character
 // motor, the door-opening `Player` and its eye camera.
-Json characterObject(const CharacterSpec& character);
+Json characterObject(const CharacterRow& character);
 
 }  // namespace redline::content

@@ -42,14 +42,14 @@ constexpr float kSeatMotorTorque = 400;     // N·m on each rear wheel
 constexpr float kSeatSteer = 28;            // degrees
 constexpr float kParkBrake = 3000;          // N·m on each wheel while nobody drives
 
-struct HouseSpec {
+struct HousePlan {
     Vec3 position;
     float yaw;          // degrees: the front (local +z), with its door, faces this way
     bool openInwards;
     std::array<float, 3> colour;
 };
 // The first house stands on the start's left, its doorway on the line a quarter turn left leads along.
-const HouseSpec kHouses[] = {{{-7, 0, 0}, 90, true, {0.78f, 0.66f, 0.5f}}, {{7, 0, 3}, -90, false, {0.6f, 0.68f, 0.78f}}};
+const HousePlan kHouses[] = {{{-7, 0, 0}, 90, true, {0.78f, 0.66f, 0.5f}}, {{7, 0, 3}, -90, false, {0.6f, 0.68f, 0.78f}}};
 
 // Each agent wanders its own corner, clear of the houses, the gate and the car.
 const Vec3 kAgentPoints[3][5] = {
@@ -93,18 +93,18 @@ Json doorLeaf(bool openInwards) {
     return leaf;
 }
 
-Json house(int number, const HouseSpec& spec) {
+Json house(int number, const HousePlan& plan) {
     const float front = kHouseDepth / 2 - kWallThickness / 2;
     const float side = (kHouseWidth - kDoorWidth) / 2;  // width of the front wall on each side of the doorway
     const std::array<float, 3> roof = {0.55f, 0.2f, 0.15f};
-    Json o{{"name", "House " + std::to_string(number)}, {"position", vec(spec.position)}, {"rotation", vec(0, spec.yaw, 0)}};
+    Json o{{"name", "House " + std::to_string(number)}, {"position", vec(plan.position)}, {"rotation", vec(0, plan.yaw, 0)}};
     Json children = Json::array({
-        block("back", {0, kHouseHeight / 2, -front}, {kHouseWidth, kHouseHeight, kWallThickness}, spec.colour),
-        block("left", {-(kHouseWidth - kWallThickness) / 2, kHouseHeight / 2, 0}, {kWallThickness, kHouseHeight, kHouseDepth}, spec.colour),
-        block("right", {(kHouseWidth - kWallThickness) / 2, kHouseHeight / 2, 0}, {kWallThickness, kHouseHeight, kHouseDepth}, spec.colour),
-        block("front left", {-(kDoorWidth + side) / 2, kHouseHeight / 2, front}, {side, kHouseHeight, kWallThickness}, spec.colour),
-        block("front right", {(kDoorWidth + side) / 2, kHouseHeight / 2, front}, {side, kHouseHeight, kWallThickness}, spec.colour),
-        block("lintel", {0, (kHouseHeight + kDoorHeight) / 2, front}, {kDoorWidth, kHouseHeight - kDoorHeight, kWallThickness}, spec.colour),
+        block("back", {0, kHouseHeight / 2, -front}, {kHouseWidth, kHouseHeight, kWallThickness}, plan.colour),
+        block("left", {-(kHouseWidth - kWallThickness) / 2, kHouseHeight / 2, 0}, {kWallThickness, kHouseHeight, kHouseDepth}, plan.colour),
+        block("right", {(kHouseWidth - kWallThickness) / 2, kHouseHeight / 2, 0}, {kWallThickness, kHouseHeight, kHouseDepth}, plan.colour),
+        block("front left", {-(kDoorWidth + side) / 2, kHouseHeight / 2, front}, {side, kHouseHeight, kWallThickness}, plan.colour),
+        block("front right", {(kDoorWidth + side) / 2, kHouseHeight / 2, front}, {side, kHouseHeight, kWallThickness}, plan.colour),
+        block("lintel", {0, (kHouseHeight + kDoorHeight) / 2, front}, {kDoorWidth, kHouseHeight - kDoorHeight, kWallThickness}, plan.colour),
     });
     // A pitched roof of two tilted slabs, only to be seen.
     for (const float tilt : {-1.0f, 1.0f}) {
@@ -114,7 +114,7 @@ Json house(int number, const HouseSpec& spec) {
         children.push_back(slab);
     }
     children.push_back(part("Doorway", vec(0, 0, front), Json::array({{{"type", "Door"}}})));
-    children.push_back(doorLeaf(spec.openInwards));
+    children.push_back(doorLeaf(plan.openInwards));
     o["children"] = children;
     return o;
 }
@@ -165,13 +165,13 @@ Json turningSign() {
 
 // The car the walker gets into: its drive listens only while "Driver seat" is on.
 Json levelCar() {
-    const CarSpec& spec = carLineUp().front();
-    const Json mounts = wheelCorners(spec, kMountHeight);
-    const Json hubs = wheelCorners(spec, kWheelRadius);
-    const Json bodySize = vec(spec.width, spec.height, spec.length);
+    const CarSpec& row = carLineUp().front();
+    const Json mounts = wheelCorners(row, kMountHeight);
+    const Json hubs = wheelCorners(row, kWheelRadius);
+    const Json bodySize = vec(row.width, row.height, row.length);
     // Not tagged "Player": its own colliders sit in its door zone, and only the walker may get in.
     Json car{{"name", "car"}, {"position", vec(0, 0, -kCarBehind)}, {"rotation", vec(0, 180, 0)}};
-    car["components"] = Json::array({{{"type", "rigidBody"}, {"mass", spec.mass}, {"drag", 0.1f}, {"angularDrag", 0.05f}, {"centerOfMass", vec(0, 0.35f, 0.1f)}},
+    car["components"] = Json::array({{{"type", "rigidBody"}, {"mass", row.mass}, {"drag", 0.1f}, {"angularDrag", 0.05f}, {"centerOfMass", vec(0, 0.35f, 0.1f)}},
                                      {{"type", "vehicleSeat"}, {"seat", "car/Driver seat"}, {"motorTorque", kSeatMotorTorque},
                                       {"maxSteerAngle", kSeatSteer}, {"brakeTorque", kParkBrake}}});
     Json colliders{{"name", "wheelColliders"}, {"children", Json::array()}};
@@ -184,18 +184,18 @@ Json levelCar() {
         wheel["children"] = Json::array({part("rim", nullptr, Json::array({meshShape("cylinder", vec(0.25f, 0.42f, 0.42f)), material(0.72f, 0.72f, 0.76f, 0.85f)}))});
         meshes["children"].push_back(wheel);
     }
-    const Json cabinSize = vec(spec.width * 0.82f, 0.45f, spec.length * 0.45f);
+    const Json cabinSize = vec(row.width * 0.82f, 0.45f, row.length * 0.45f);
     Json seat{{"name", "Driver seat"}, {"active", false}};
     seat["children"] = Json::array({part("Camera", vec(0, 2.6f, -6.5f), Json::array({{{"type", "camera"}, {"fieldOfView", 60}}}))});
     seat["children"][0]["rotation"] = vec(12, 0, 0);
     Json zone = part("Door zone", nullptr,
                      Json::array({{{"type", "boxCollider"}, {"isTrigger", true}, {"center", vec(0, 1.25f, 0)},
-                                   {"size", vec(spec.width + 3, 2.5f, spec.length + 1.5f)}},
+                                   {"size", vec(row.width + 3, 2.5f, row.length + 1.5f)}},
                                   {{"type", "RidesCar"}, {"player", "Walker"}, {"car", "car/Driver seat"}}}));
     car["children"] = Json::array({
-        part("body", vec(0, 0.45f + spec.height * 0.5f, 0), Json::array({{{"type", "boxCollider"}, {"size", bodySize}}, meshShape("box", bodySize),
-                                                                          {{"type", "material"}, {"color", spec.paint}, {"smoothness", 0.8f}}})),
-        part("cabin", vec(0, 0.45f + spec.height + 0.22f, -0.15f * spec.length),
+        part("body", vec(0, 0.45f + row.height * 0.5f, 0), Json::array({{{"type", "boxCollider"}, {"size", bodySize}}, meshShape("box", bodySize),
+                                                                          {{"type", "material"}, {"color", row.paint}, {"smoothness", 0.8f}}})),
+        part("cabin", vec(0, 0.45f + row.height + 0.22f, -0.15f * row.length),
              Json::array({{{"type", "boxCollider"}, {"size", cabinSize}}, meshShape("box", cabinSize), material(0.1f, 0.12f, 0.15f, 0.95f)})),
         colliders, meshes, seat, zone,
     });
@@ -203,7 +203,7 @@ Json levelCar() {
 }
 
 // The canvas while walking: the arrows walk, so Tab and Return reach its one button.
-Json levelCanvas(const LevelSpec& level, Json exitButton) {
+Json levelCanvas(const LevelRow& level, Json exitButton) {
     const char* const hint = "W/S walk   A/D turn   E open a door, get in   Q get out   Space brake   Tab, Return: leave";
     Json c = canvas("Level canvas",
                     Json::array({label("title", level.title, xy(0, 1), xy(240, -50), 44, {{"alignment", "Left"}}),
@@ -213,7 +213,7 @@ Json levelCanvas(const LevelSpec& level, Json exitButton) {
     return c;
 }
 
-Json pickerCanvas(const LevelSpec& level) {
+Json pickerCanvas(const LevelRow& level) {
     Json children = Json::array({label("title", level.title + ": choose your walker", xy(0.5f, 1), xy(0, -90), 56, {{"size", xy(1400, 80)}})});
     const auto& characters = characterLineUp();
     constexpr int kPerRow = 6;
@@ -237,7 +237,7 @@ Json pickerCanvas(const LevelSpec& level) {
 }
 
 // The picker: its camera circles the empty start until a character is picked.
-Json pickerObjects(const LevelSpec& level) {
+Json pickerObjects(const LevelRow& level) {
     Json spawn{{"name", "Spawn"}, {"position", vec(0, 0, 0)}};
     Json carw{{"type", "Carw"}, {"er", "Picker camera pivot/Picker camera"}, {"Canves", "Picker canvas"}, {"Canves1", "Level canvas"}};
     const auto& characters = characterLineUp();
@@ -254,7 +254,7 @@ Json pickerObjects(const LevelSpec& level) {
                         levelCanvas(level, button("Exit", "Garage", xy(1, 1), xy(-160, -60), xy(240, 64), Json::array({action("Spawn", "Carw", "Eixt")})))});
 }
 
-Json carLevelObjects(const LevelSpec& level) {
+Json carLevelObjects(const LevelRow& level) {
     Json walker = characterObject(characterLineUp().front());
     walker["name"] = "Walker";
     walker["position"] = vec(0, 0, 0);
@@ -282,8 +282,8 @@ Json menuButtonAction(int index) {
 
 }  // namespace
 
-const std::vector<LevelSpec>& levels() {
-    static const std::vector<LevelSpec> all = {
+const std::vector<LevelRow>& levels() {
+    static const std::vector<LevelRow> all = {
         {"level1", "Meadow", true, {0.3f, 0.5f, 0.2f}, {0.5f, 0.45f, 0.4f}, 2},
         {"level2", "Orchard", true, {0.36f, 0.46f, 0.18f}, {0.55f, 0.4f, 0.3f}, 3},
         {"level3", "Dunes", true, {0.76f, 0.66f, 0.45f}, {0.6f, 0.5f, 0.35f}, 2},
@@ -296,7 +296,7 @@ const std::vector<LevelSpec>& levels() {
     return all;
 }
 
-Json levelScene(const LevelSpec& level) {
+Json levelScene(const LevelRow& level) {
     Json objects = Json::array();
     objects.push_back(part("Ground", vec(0, 0, 0), Json::array({{{"type", "planeCollider"}}, meshShape("plane", vec(2 * kHalfSize, 0, 2 * kHalfSize)), rgb(level.ground, 0.1f)})));
     // The floor, walls and houses make the mesh; the planes are bounded by the walls' square.

@@ -8,7 +8,7 @@
 
 namespace redline::content {
 
-struct LevelSpec {
+struct LevelRow {
     std::string scene;                 // its name in the build list
     std::string title;                 // shown on its canvas and its menu button
     bool picker;                       // true: the character picker places the walker; false: a pre-placed walker and a car
@@ -17,9 +17,9 @@ struct LevelSpec {
 };
 
 // In build order: the first is the level at build index 2.
-const std::vector<LevelSpec>& levels();
+const std::vector<LevelRow>& levels();
 
-Json levelScene(const LevelSpec& level);
+Json levelScene(const LevelRow& level);
 Json levelMenuScene();
 
 // What is wrong with the level mode's build list, a line each; empty when nothing is. Every exit

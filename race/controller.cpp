@@ -90,16 +90,7 @@ void controller::calculateEnginePower() {
     carBody->drag = dragFor(vertical);
     // The curve is read at the rpm of the previous update.
     totalPower = engineTorque(enginePower, engineRPM, vertical);
-    const EngineRevs revs = stepEngineRevs({engineRPM, flag, test},
-                                           {.wheelsRPM = wheelsRPM,
-                                            .gearRatio = gears[static_cast<std::size_t>(gearNum)],
-                                            .maxRPM = maxRPM,
-                                            .smoothTime = smoothTime,
-                                            .lastValue = lastValue,
-                                            .deltaTime = time().deltaTime()});
-    engineRPM = revs.rpm;
-    flag = revs.limiting;
-    test = revs.falling;
+    advanceEngineRevs(*this, time().deltaTime());
     moveVehicle();
     shifter();
 }

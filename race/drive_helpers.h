@@ -84,6 +84,21 @@ struct EngineStep {
 // it is clear of it again. Never above maxRPM + 1000.
 EngineRevs stepEngineRevs(EngineRevs revs, const EngineStep& step);
 
+// One update of a drive model's engine revs, for either car: both keep the same named fields.
+template <typename Car>
+void advanceEngineRevs(Car& car, float deltaTime) {
+    const EngineRevs revs = stepEngineRevs({car.engineRPM, car.flag, car.test},
+                                           {.wheelsRPM = car.wheelsRPM,
+                                            .gearRatio = car.gears[static_cast<std::size_t>(car.gearNum)],
+                                            .maxRPM = car.maxRPM,
+                                            .smoothTime = car.smoothTime,
+                                            .lastValue = car.lastValue,
+                                            .deltaTime = deltaTime});
+    car.engineRPM = revs.rpm;
+    car.flag = revs.limiting;
+    car.test = revs.falling;
+}
+
 struct GearBox {
     const std::vector<float>& gears;            // ratios, index 0 the first gear
     const std::vector<float>& gearChangeSpeed;  // km/h: lowest speed to shift up out of gear i

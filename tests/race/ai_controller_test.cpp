@@ -12,6 +12,7 @@
 #include "platform/scene/template.h"
 #include "race/ai_controller.h"
 #include "race/register.h"
+#include "tests/race/track_fixture.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace redline::testing {
@@ -56,24 +57,8 @@ protected:
         return *object.getComponent<AIcontroller>();
     }
 
-    // Nodes at the given positions, in driving order, under a track tagged "path".
-    void track(const std::vector<Vec3>& positions) {
-        SceneObject& path = scene().createObject("Track");
-        path.setTag("path");
-        auto& waypoints = path.addComponent<trackWaypoints>();
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            SceneObject& node = scene().createObject(std::to_string(i), &path);
-            node.transform().setPosition(positions[i]);
-            waypoints.nodes.emplace_back(&node);
-        }
-    }
-
-    // `count` nodes 10 m apart along +z from the origin.
-    void straightTrack(int count) {
-        std::vector<Vec3> positions;
-        for (int i = 0; i < count; ++i) positions.push_back({0, 0, 10.0f * static_cast<float>(i)});
-        track(positions);
-    }
+    void track(const std::vector<Vec3>& positions) { testing::buildTrack(scene(), positions); }
+    void straightTrack(int count) { testing::buildStraightTrack(scene(), count); }
 
     static int targetIndex(const AIcontroller& ai) {
         const auto& nodes = ai.nodes();

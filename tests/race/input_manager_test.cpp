@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "race/input_manager.h"
 #include "race/register.h"
+#include "tests/race/track_fixture.h"
 #include "tests/platform/input/fake_device.h"
 #include "tests/support/test_world.h"
 
@@ -18,24 +19,8 @@ protected:
         keys = &addFakeDevice(world.engine().input());
     }
 
-    // Nodes at the given positions, in driving order, under a track tagged "path".
-    void track(const std::vector<Vec3>& positions) {
-        SceneObject& path = scene().createObject("Track");
-        path.setTag("path");
-        auto& waypoints = path.addComponent<trackWaypoints>();
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            SceneObject& node = scene().createObject(std::to_string(i), &path);
-            node.transform().setPosition(positions[i]);
-            waypoints.nodes.emplace_back(&node);
-        }
-    }
-
-    // A straight track of `count` nodes 10 m apart along +z.
-    void straightTrack(int count) {
-        std::vector<Vec3> positions;
-        for (int i = 0; i < count; ++i) positions.push_back({0, 0, 10.0f * static_cast<float>(i)});
-        track(positions);
-    }
+    void track(const std::vector<Vec3>& positions) { testing::buildTrack(scene(), positions); }
+    void straightTrack(int count) { testing::buildStraightTrack(scene(), count); }
 
     inputManager& car(const char* tag, Vec3 position = {}) {
         SceneObject& object = scene().createObject("Car");

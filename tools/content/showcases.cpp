@@ -48,22 +48,14 @@ Json aiCar(const CarSpec& row, const std::string& name, Vec3 spot, Vec3 heading)
     // The race opponents' gearing: it holds the superMarioMap's bends without braking.
     car.gears = opponentGears();
     Json object = carTemplate(car)["object"];
-    Json power = Json::array();
-    for (const auto& [rpm, value] : powerCurve(car)) power.push_back(Json::array({rpm, value}));
     const Json body = object["components"][0];
-    object["components"] = Json::array({body,
-                                        {{"type", "AIcontroller"},
-                                         {"drive", car.drive},
-                                         {"maxRPM", car.maxRPM},
-                                         {"minRPM", car.minRPM},
-                                         {"gears", car.gears},
-                                         {"gearChangeSpeed", gearChangeSpeeds(car)},
-                                         {"enginePower", power},
-                                         {"carPrice", car.price},
-                                         {"carName", car.carName},
-                                         {"distanceOffset", kLookAhead},
-                                         {"sterrForce", kSteerGain},
-                                         {"acceleration", throttleFor(car, kShowcaseSpeed)}}});
+    // The template's drive model keeps its engine, gears, price and name; only the driver changes.
+    Json drive = object["components"][1];
+    drive["type"] = "AIcontroller";
+    drive["distanceOffset"] = kLookAhead;
+    drive["sterrForce"] = kSteerGain;
+    drive["acceleration"] = throttleFor(car, kShowcaseSpeed);
+    object["components"] = Json::array({body, drive});
     Json kept = Json::array();
     for (const char* part : {"body", "cabin", "mass", "wheelColliders", "wheelMeshes", "spoilers"})
         for (const Json& child : object["children"])

@@ -1,14 +1,49 @@
 // Whole races, headless, through the executable: the player's car on autopilot.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "tests/app/run_redline.h"
 
 namespace {
 
 using namespace redline::testing;
+
+// A fingerprint of how the race ended: every car's node, finished flag, speed, revs and position,
+// each number exactly (as hexadecimal floating point). Wall time and the store are left out, so two
+// builds that simulate the same race give the same digest.
+std::string resultsDigest(const nlohmann::json& report) {
+    std::string text;
+    const auto exactly = [&](double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%a;", value);
+        text += buffer;
+    };
+    for (const auto& car : report["cars"]) {
+        text += car["name"].get<std::string>() + ";" + std::to_string(car["currentNode"].get<int>()) + ";" +
+                (car["hasFinished"].get<bool>() ? "finished;" : "racing;");
+        exactly(car["KPH"].get<double>());
+        exactly(car["engineRPM"].get<double>());
+        for (const auto& coordinate : car["position"]) exactly(coordinate.get<double>());
+    }
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016" PRIx64, hash);
+    return digest;
+}
+
+// The results of the 300 s autopilot race on each map. A change meant only to be faster must leave
+// them as they are; a change that alters the race on purpose records the new digest here and says why.
+const std::map<std::string, std::string> kRecordedResults = {
+    {"superMarioMap", "5bfa339b9677ba17"},
+    {"ComunityMap", "f8c7c3e741a67882"},
+};
 
 class RaceRun : public ::testing::TestWithParam<const char*> {
 protected:
@@ -18,7 +53,7 @@ protected:
     std::filesystem::path dataDir;
 };
 
-TEST_P(RaceRun, ThePlayerFinishesAndEveryOpponentGoesRound) {
+TEST_P(RaceRun, ThePlayerFinishesEveryOpponentGoesRoundAndTheResultsAreTheRecordedOnes) {
     const auto run = runRedline(std::string("--headless --scene ") + GetParam() + " --autopilot --seconds 300 --report json --data-dir " +
                              dataDir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -40,6 +75,7 @@ TEST_P(RaceRun, ThePlayerFinishesAndEveryOpponentGoesRound) {
     for (const auto& car : report["cars"])
         if (car["tag"] == "Player") player = car["name"];
     EXPECT_EQ(rows[static_cast<std::size_t>(position[0] - '1')]["vehicle name"], player) << rows.dump();
+    EXPECT_EQ(resultsDigest(report), kRecordedResults.at(GetParam())) << "the race ended differently:\n" << report["cars"].dump(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceRun, ::testing::Values("superMarioMap", "ComunityMap"));

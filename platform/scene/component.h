@@ -2,6 +2,9 @@
 // Anything attached to a scene object: behaviours, and the engine's own parts (bodies, colliders,
 // widgets, emitters, sound sources). Components are copied when a template is cloned, so every
 // component type must be copy-constructible; the copy starts detached from any object.
+#include <type_traits>
+
+#include "platform/scene/component_kind.h"
 #include "platform/scene/ref.h"
 
 namespace redline {
@@ -22,6 +25,9 @@ public:
     Engine* engine() const;
     template <typename T>
     T* getComponent() const;
+    // This component as a T, or null when it is not one.
+    template <typename T>
+    T* as();
 
     LifeToken& lifeToken() { return life_; }
 
@@ -42,7 +48,22 @@ private:
     friend class SceneCloner;
     SceneObject* object_ = nullptr;
     bool attached_ = false;  // onAttach has run
+    ComponentKind kind_ = 0;  // of the concrete type, learned on the first question
     LifeToken life_;
 };
+
+template <typename T>
+T* Component::as() {
+    if constexpr (std::is_base_of_v<T, Component>) return this;
+    if (!kind_) kind_ = detail::kindOfConcreteType(typeid(*this));
+    std::uint8_t& known = detail::kindRelation(kind_, componentKind<T>());
+    if (!known) known = dynamic_cast<T*>(this) ? 1 : 2;
+    if (known == 2) return nullptr;
+    // Component types derive from Component alone; anything else (a hook interface) needs the cast.
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(this);
+    else
+        return dynamic_cast<T*>(this);
+}
 
 }  // namespace redline

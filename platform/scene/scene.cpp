@@ -111,7 +111,7 @@ void Scene::attachComponent(Component& component) {
     if (component.attached_) return;
     component.attached_ = true;
     component.onAttach();
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = component.as<Behaviour>();
     if (!behaviour) return;
     const std::uint8_t calls = behaviour->callbacks();
     if (calls & kCallPhysicsStep) physicsStepList_.push_back(behaviour);
@@ -122,7 +122,7 @@ void Scene::attachComponent(Component& component) {
 
 void Scene::componentAdded(Component& component) {
     attachComponent(component);
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = component.as<Behaviour>();
     if (behaviour && component.object().activeInHierarchy() && !behaviour->created_) {
         behaviour->created_ = true;
         behaviour->onCreate();
@@ -133,7 +133,7 @@ void Scene::createBehaviours(SceneObject& top) {
     if (!top.activeInHierarchy() || top.destroyed_) return;
     // Index loops: onCreate may add children or components to the tree being walked.
     for (std::size_t i = 0; i < top.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(top.components_[i].get());
+        auto* behaviour = top.components_[i]->as<Behaviour>();
         if (behaviour && !behaviour->created_) {
             behaviour->created_ = true;
             behaviour->onCreate();
@@ -149,7 +149,7 @@ void Scene::activeChanged(SceneObject& top) {
     const auto notify = [active](auto& self, SceneObject& object) -> void {
         for (auto& component : object.components_) {
             if (!active)
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviour->stopAllLoops();
+                if (auto* behaviour = component->as<Behaviour>()) behaviour->stopAllLoops();
             component->onActiveChanged(active);
         }
         for (auto& child : object.children_)
@@ -215,7 +215,7 @@ void Scene::callLateFrame() {
 void Scene::callTrigger(SceneObject& object, Collider& other, bool entered) {
     if (object.destroyed_ || !object.activeInHierarchy()) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* behaviour = object.components_[i]->as<Behaviour>();
         if (!behaviour || !(behaviour->callbacks() & kCallTrigger) || !behaviour->started_ || !behaviour->isLive())
             continue;
         if (entered)
@@ -247,7 +247,7 @@ void Scene::sweepDestroyed() {
         object->life_.end();
         for (auto& component : object->components_) {
             component->lifeToken().end();
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) gone.insert(behaviour);
+            if (auto* behaviour = component->as<Behaviour>()) gone.insert(behaviour);
         }
     }
     const auto isGone = [&gone](const Behaviour* b) { return gone.contains(b); };

@@ -94,7 +94,7 @@ private:
 template <typename T>
 T* SceneObject::getComponent() const {
     for (const auto& component : components_)
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (auto* match = component->template as<T>()) return match;
     return nullptr;
 }
 
@@ -102,7 +102,7 @@ template <typename T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_)
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (auto* match = component->template as<T>()) found.push_back(match);
     return found;
 }
 

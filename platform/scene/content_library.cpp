@@ -103,6 +103,7 @@ public:
             for (std::size_t i = 0; i < found->size(); ++i) {
                 auto child = buildObject((*found)[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
                 child->parent_ = object.get();
+                child->transform().parentChanged();
                 object->children_.push_back(std::move(child));
             }
         }

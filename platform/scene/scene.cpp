@@ -44,6 +44,7 @@ SceneObject& Scene::instantiate(const Template& original, Vec3 position, Quat ro
 SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
     auto tree = cloneTree(original, *registry_);
     tree->parent_ = nullptr;
+    tree->transform_.parentChanged();
     SceneObject& created = *tree;
     placeUnder(std::move(tree), parent && parent->scene_ == this ? parent : nullptr);
     created.transform().setPositionAndRotation(position, rotation);
@@ -62,6 +63,7 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree) {
 
 void Scene::placeUnder(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     object->parent_ = parent;
+    object->transform_.parentChanged();
     if (parent)
         parent->children_.push_back(std::move(object));
     else

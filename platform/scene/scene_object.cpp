@@ -66,6 +66,7 @@ bool SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
         parent_ = nullptr;
         scene_->placeUnder(std::move(self), nullptr);
     }
+    transform_.parentChanged();
     if (keepWorldPlacement) transform_.setPositionAndRotation(worldPosition, worldRotation);
     if (scene_ && scene_->isOpen() && wasActive != activeInHierarchy()) scene_->activeChanged(*this);
     return true;

@@ -17,35 +17,51 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+void Transform::forgetWorld() {
+    if (!worldKnown_) return;
+    worldKnown_ = false;
+    for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().forgetWorld();
+}
+
+const Transform& Transform::world() const {
+    if (worldKnown_) return *this;
+    if (const Transform* parent = parentTransform()) {
+        const Transform& above = parent->world();
+        worldPosition_ = above.worldPosition_ + above.worldRotation_ * scale(above.worldScale_, localPosition_);
+        worldRotation_ = above.worldRotation_ * localRotation_;
+        worldScale_ = scale(above.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldKnown_ = true;
+    return *this;
+}
+
 void Transform::setLocalPosition(Vec3 position) {
     localPosition_ = position;
     ++version_;
+    forgetWorld();
 }
 
 void Transform::setLocalRotation(Quat rotation) {
     localRotation_ = rotation.normalized();
     ++version_;
+    forgetWorld();
 }
 
 void Transform::setLocalScale(Vec3 scale) {
     localScale_ = scale;
     ++version_;
+    forgetWorld();
 }
 
-Vec3 Transform::position() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return world().worldPosition_; }
 
-Quat Transform::rotation() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::rotation() const { return world().worldRotation_; }
 
-Vec3 Transform::lossyScale() const {
-    const Transform* parent = parentTransform();
-    return parent ? scale(parent->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return world().worldScale_; }
 
 void Transform::setPosition(Vec3 position) {
     const Transform* parent = parentTransform();

@@ -52,14 +52,26 @@ public:
     // Bumped on every change to this transform; the physics world uses it to see teleports.
     std::uint64_t version() const { return version_; }
 
+    // The owner moved under another parent (or to the top): its world placement is derived anew.
+    void parentChanged() { forgetWorld(); }
+
 private:
     const Transform* parentTransform() const;
+    // The world placement is derived from the parent's once per change, not walked per query.
+    const Transform& world() const;
+    // Marks this transform and everything below it to be derived again. A transform that is not
+    // known has nothing known below it, so the walk stops there.
+    void forgetWorld();
 
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_ = Quat::identity();
     Vec3 localScale_ = Vec3::one();
     std::uint64_t version_ = 0;
+    mutable bool worldKnown_ = false;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_ = Quat::identity();
+    mutable Vec3 worldScale_ = Vec3::one();
 };
 
 }  // namespace redline

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace redline {
@@ -72,6 +73,11 @@ void WheelCollider::configureVehicleSubsteps(float criticalSpeed, int stepsBelow
 }
 
 void WheelCollider::beforeStep() {
+    // The body and the wheels beside this one change only when the scene's structure does.
+    const Scene* running = scene();
+    const std::uint64_t version = running ? running->structureVersion() : 0;
+    if (version != 0 && version == lookedUpAt_) return;
+    lookedUpAt_ = version;
     body_.reset(body());
     vehicle_.clear();
     for (WheelCollider* wheel : wheelsOfBody(true)) vehicle_.emplace_back(wheel);

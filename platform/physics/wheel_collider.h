@@ -84,9 +84,10 @@ private:
     // The wheels on this wheel's body, this one included (only those active in the hierarchy, if asked).
     std::vector<WheelCollider*> wheelsOfBody(bool activeOnly) const;
 
-    // Looked up once per physics step: the body and the vehicle's active wheels.
+    // Looked up again when the scene's structure changes: the body and the vehicle's active wheels.
     Ref<RigidBody> body_;
     std::vector<Ref<WheelCollider>> vehicle_;
+    std::uint64_t lookedUpAt_ = 0;  // the scene's structure version of that lookup
 
     FrictionCurve forward_{0.4f, 1, 0.8f, 0.5f, 1};
     FrictionCurve sideways_{0.2f, 1, 0.5f, 0.75f, 1};

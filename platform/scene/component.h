@@ -48,6 +48,7 @@ private:
     friend class SceneCloner;
     SceneObject* object_ = nullptr;
     bool attached_ = false;  // onAttach has run
+    std::uint64_t attachOrder_ = 0;  // when it was attached, in its scene's count
     ComponentKind kind_ = 0;  // of the concrete type, learned on the first question
     LifeToken life_;
 };

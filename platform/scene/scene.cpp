@@ -62,6 +62,7 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree) {
 }
 
 void Scene::placeUnder(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    structureChanged();
     object->parent_ = parent;
     object->transform_.parentChanged();
     if (parent)
@@ -81,6 +82,7 @@ std::unique_ptr<SceneObject> Scene::takeOut(SceneObject& object) {
 }
 
 void Scene::registerTree(SceneObject& top) {
+    structureChanged();
     forEachInTree(top, [this](SceneObject& object) {
         object.scene_ = this;
         object.creationIndex_ = nextCreationIndex_++;
@@ -112,6 +114,8 @@ void Scene::attachTree(SceneObject& top) {
 void Scene::attachComponent(Component& component) {
     if (component.attached_) return;
     component.attached_ = true;
+    structureChanged();
+    index(component);
     component.onAttach();
     auto* behaviour = component.as<Behaviour>();
     if (!behaviour) return;
@@ -228,14 +232,30 @@ void Scene::callTrigger(SceneObject& object, Collider& other, bool entered) {
 }
 
 void Scene::detachTree(SceneObject& top) {
-    forEachInTree(top, [](SceneObject& object) {
-        for (auto& component : object.components_) component->onDetach();
+    structureChanged();
+    forEachInTree(top, [this](SceneObject& object) {
+        for (auto& component : object.components_) {
+            component->onDetach();
+            unindex(*component);
+        }
     });
+}
+
+void Scene::index(Component& component) {
+    if (!component.kind_) component.kind_ = detail::kindOfConcreteType(typeid(component));
+    if (attachedByKind_.size() <= component.kind_) attachedByKind_.resize(component.kind_ + 1);
+    component.attachOrder_ = nextAttachOrder_++;
+    attachedByKind_[component.kind_].push_back(&component);
+}
+
+void Scene::unindex(Component& component) {
+    if (component.kind_ < attachedByKind_.size()) std::erase(attachedByKind_[component.kind_], &component);
 }
 
 void Scene::sweepDestroyed() {
     if (!destroyPending_) return;
     destroyPending_ = false;
+    structureChanged();
 
     std::vector<SceneObject*> tops;
     for (SceneObject* object : objects_)

@@ -1,6 +1,7 @@
 #pragma once
 // A running scene: the objects of one loaded scene file (or built in code), the behaviours' callback
 // lists, and the deferred creation and destruction that keep the tree stable while it is walked.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,13 @@ public:
     SceneObject* root(std::size_t index) const { return index < roots_.size() ? roots_[index].get() : nullptr; }
     // Every object in creation order, active or not, destroyed ones until the sweep.
     const std::vector<SceneObject*>& objects() const { return objects_; }
+    // Every attached component that is a T, in the order they were attached, kept by attach and
+    // detach rather than found by walking the objects; inactive objects' components included.
+    template <typename T>
+    std::vector<T*> componentsOfType() const;
+    // Moves on whenever objects or components come or go, or objects change parent or activity;
+    // lookups kept from one step to the next are good while it stands still.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Frame loop entry points (Engine::runFrame calls these in its order).
     // Makes the scene live: attaches every component and creates every behaviour built so far.
@@ -73,10 +81,13 @@ private:
     friend class SceneObject;
     friend class Behaviour;
 
+    void structureChanged() { ++structureVersion_; }
     void registerTree(SceneObject& top);
     void liven(SceneObject& top);
     void attachTree(SceneObject& top);
     void attachComponent(Component& component);
+    void index(Component& component);
+    void unindex(Component& component);
     void componentAdded(Component& component);
     void detachTree(SceneObject& top);
     void createBehaviours(SceneObject& top);
@@ -95,6 +106,7 @@ private:
     bool open_ = false;
     bool destroyPending_ = false;
     std::uint64_t nextCreationIndex_ = 1;
+    std::uint64_t structureVersion_ = 1;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;
     std::vector<Behaviour*> pendingStart_;
@@ -102,6 +114,25 @@ private:
     std::vector<Behaviour*> frameList_;
     std::vector<Behaviour*> lateFrameList_;
     std::vector<Behaviour*> loopOwners_;
+    // Attached components by the kind of their concrete type.
+    std::vector<std::vector<Component*>> attachedByKind_;
+    std::uint64_t nextAttachOrder_ = 1;
 };
+
+template <typename T>
+std::vector<T*> Scene::componentsOfType() const {
+    std::vector<T*> found;
+    std::size_t kindsFound = 0;
+    for (const auto& attached : attachedByKind_) {
+        if (attached.empty() || !attached.front()->template as<T>()) continue;
+        ++kindsFound;
+        for (Component* component : attached) found.push_back(component->template as<T>());
+    }
+    if (kindsFound > 1)
+        std::sort(found.begin(), found.end(), [](T* a, T* b) {
+            return static_cast<Component*>(a)->attachOrder_ < static_cast<Component*>(b)->attachOrder_;
+        });
+    return found;
+}
 
 }  // namespace redline

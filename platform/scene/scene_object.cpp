@@ -18,15 +18,21 @@ Engine* Component::engine() const {
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* node = this; node; node = node->parent_)
-        if (!node->activeSelf_) return false;
-    return true;
+    if (scene_ && activeCheckedAt_ == scene_->structureVersion()) return activeCached_;
+    bool active = true;
+    for (const SceneObject* node = this; node && active; node = node->parent_) active = node->activeSelf_;
+    if (scene_) {
+        activeCached_ = active;
+        activeCheckedAt_ = scene_->structureVersion();
+    }
+    return active;
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    if (scene_) scene_->structureChanged();
     if (scene_ && scene_->isOpen() && wasActive != activeInHierarchy()) scene_->activeChanged(*this);
 }
 
@@ -67,6 +73,7 @@ bool SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
         scene_->placeUnder(std::move(self), nullptr);
     }
     transform_.parentChanged();
+    if (scene_) scene_->structureChanged();
     if (keepWorldPlacement) transform_.setPositionAndRotation(worldPosition, worldRotation);
     if (scene_ && scene_->isOpen() && wasActive != activeInHierarchy()) scene_->activeChanged(*this);
     return true;
@@ -76,6 +83,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
     components_.push_back(std::move(component));
+    if (scene_) scene_->structureChanged();
     if (scene_ && scene_->isOpen()) scene_->componentAdded(added);
     return added;
 }

@@ -82,6 +82,9 @@ private:
     std::string tag_{kUntagged};
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    // The last answer of activeInHierarchy, good while the scene's structure version is this one.
+    mutable bool activeCached_ = true;
+    mutable std::uint64_t activeCheckedAt_ = 0;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::uint64_t creationIndex_ = 0;

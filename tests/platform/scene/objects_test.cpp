@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/scene/scene.h"
 #include "tests/platform/scene/test_components.h"
 #include "tests/support/test_world.h"
@@ -57,6 +59,63 @@ TEST_F(Objects, LookAtRotateAndReparentKeepingTheWorldPlacement) {
     ASSERT_TRUE(camera.setParent(nullptr));
     expectNear(camera.transform().position(), before);
     EXPECT_EQ(scene.findByPath("Camera"), &camera);
+}
+
+// World placements and activity are kept between queries; every kind of change above an object
+// must reach it, however far up the change is and whether or not it was asked about before.
+TEST_F(Objects, KeptPlacementsAndActivityFollowEveryChangeAbove) {
+    SceneObject& track = scene.createObject("Track");
+    SceneObject& car = scene.createObject("Car", &track);
+    SceneObject& wheel = scene.createObject("Wheel", &car);
+    SceneObject& other = scene.createObject("Other");
+    wheel.transform().setLocalPosition({0, 0, 1});
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 wheelAt;
+        bool wheelActive;
+    } steps[] = {
+        {"nothing yet", [] {}, {0, 0, 1}, true},
+        {"the car moves", [&] { car.transform().setLocalPosition({10, 0, 0}); }, {10, 0, 1}, true},
+        {"the track turns", [&] { track.transform().setLocalEulerAngles({0, 90, 0}); }, {1, 0, -10}, true},
+        {"the car grows", [&] { car.transform().setLocalScale({2, 2, 2}); }, {2, 0, -10}, true},
+        {"the car is moved under another parent in place", [&] { car.setParent(&other); }, {2, 0, -10}, true},
+        {"the new parent moves", [&] { other.transform().setLocalPosition({0, 5, 0}); }, {2, 5, -10}, true},
+        {"the new parent is switched off", [&] { other.setActive(false); }, {2, 5, -10}, false},
+        // Its local placement under the other parent, now turned with the track a second time.
+        {"the car goes back to the track as placed", [&] { car.setParent(&track, false); }, {-10, 0, -2}, true},
+        {"the track is switched off", [&] { track.setActive(false); }, {-10, 0, -2}, false},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        SCOPED_TRACE(step.change);
+        expectNear(wheel.transform().position(), step.wheelAt);
+        EXPECT_EQ(wheel.activeInHierarchy(), step.wheelActive);
+    }
+}
+
+// Lookups by type answer for the concrete type and every type it derives from, and the scene's
+// index of attached components follows attach and destroy.
+TEST_F(Objects, ComponentsAreFoundByTheirTypeAndByTheTypesTheyDeriveFrom) {
+    SceneObject& car = scene.createObject("Car");
+    Probe& probe = car.addComponent<Probe>();
+    Holder& holder = car.addComponent<Holder>();
+    SceneObject& spare = scene.createObject("Spare");
+    Probe& spareProbe = spare.addComponent<Probe>();
+    spare.setActive(false);
+
+    EXPECT_EQ(car.getComponent<Holder>(), &holder);
+    EXPECT_EQ(car.getComponent<Behaviour>(), &probe);
+    EXPECT_EQ(car.getComponents<Component>().size(), 2u);
+    EXPECT_EQ(spare.getComponent<Holder>(), nullptr);
+    EXPECT_EQ(scene.componentsOfType<Probe>(), (std::vector<Probe*>{&probe, &spareProbe}));
+    EXPECT_EQ(scene.componentsOfType<Behaviour>(), (std::vector<Behaviour*>{&probe, &holder, &spareProbe}));
+
+    scene.destroy(car);
+    world.frame();
+    EXPECT_EQ(scene.componentsOfType<Behaviour>(), (std::vector<Behaviour*>{&spareProbe}));
+    Holder& late = spare.addComponent<Holder>();
+    EXPECT_EQ(scene.componentsOfType<Holder>(), (std::vector<Holder*>{&late}));
 }
 
 TEST_F(Objects, TagAndNameLookupsFollowCreationOrderAndSkipInactive) {

@@ -66,7 +66,7 @@ void BM_StartToFirstFrame(benchmark::State& state, bool windowed) {
         const auto store = scratch("store");
         const auto start = Clock::now();
         auto engine = std::make_unique<Engine>(loadProjectSettings(content));
-        setUpGame(*engine);
+        setUpGame(*engine, {.drawn = windowed});
         engine->input().setBindings(loadInputBindings(content / "input.json"));
         engine->setStore(KeyValueStore::open(store));
         Windowed shown;

@@ -35,9 +35,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60;  // s
 
+std::filesystem::path scratchRoot() {
+    return std::filesystem::temp_directory_path() / ("redline-startup-bench-" + std::to_string(getpid()));
+}
+
 // A scratch folder of the benchmark's own, emptied for every start so each one finds a new store.
 std::filesystem::path scratch(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("redline-startup-bench-" + std::to_string(getpid())) / name;
+    const auto dir = scratchRoot() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -96,6 +100,7 @@ void BM_StartToFirstFrame(benchmark::State& state, bool windowed) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    std::filesystem::remove_all(scratchRoot());
 }
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, headless, false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, windowed, true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

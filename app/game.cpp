@@ -46,7 +46,7 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     // Agents walk in frame start, so behaviours see them placed before their onFrame.
     engine.addSystem(std::make_unique<NavigationSystem>());
-    engine.addSystem(std::make_unique<PresentationClock>());
+    engine.addSystem(std::make_unique<PresentationClock>(options.drawn));
     engine.addSystem(std::make_unique<GraphicsQuality>());
     if (options.autopilot) engine.input().addDevice(std::make_unique<Autopilot>(engine));
 }

@@ -7,6 +7,9 @@ class Engine;
 
 struct GameOptions {
     bool autopilot = false;  // drive the player's car along the track
+    // False when no frame will ever be drawn (a headless run without a screenshot): particles and
+    // trail points, which only the renderer reads, are then not kept; every flag reads the same.
+    bool drawn = true;
 };
 
 void setUpGame(Engine& engine, const GameOptions& options = {});

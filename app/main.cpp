@@ -70,6 +70,7 @@ int run(const Options& options) {
     Engine engine(settings);
     GameOptions game;
     game.autopilot = options.autopilot;
+    game.drawn = !options.headless || !options.screenshot.empty();
     setUpGame(engine, game);
     engine.input().setBindings(loadInputBindings(content / "input.json"));
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));

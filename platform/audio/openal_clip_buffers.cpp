@@ -27,13 +27,13 @@ std::vector<std::int16_t> toPcm16(const std::vector<float>& samples) {
 }
 
 unsigned makeBuffer(const SoundClip& clip) {
-    if (clip.samples.empty()) return 0;
+    if (clip.frameCount() == 0) return 0;
     if (clip.sampleRate <= 0) {
         Log::warning(fmt::format("sound: clip '{}' has a sample rate of {} Hz; it plays silent", clip.name,
                                  clip.sampleRate));
         return 0;
     }
-    const std::vector<std::int16_t> pcm = toPcm16(clip.samples);
+    const std::vector<std::int16_t> pcm = toPcm16(clip.samples());
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -42,7 +42,7 @@ unsigned makeBuffer(const SoundClip& clip) {
                  clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         Log::warning(fmt::format("sound: clip '{}' ({} samples) could not be handed to the mixer; it plays silent",
-                                 clip.name, clip.samples.size()));
+                                 clip.name, clip.frameCount()));
         alDeleteBuffers(1, &buffer);
         return 0;
     }

@@ -1,11 +1,28 @@
 #include "platform/audio/sound.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
+#include "platform/render/presentation_clock.h"
 #include "platform/scene/component_registry.h"
 
 namespace redline {
+
+SoundClip::SoundClip(std::string clipName, int rate, std::vector<float> samples)
+    : name(std::move(clipName)), sampleRate(rate), frames_(samples.size()), samples_(std::move(samples)) {}
+
+SoundClip::SoundClip(std::string clipName, int rate, std::size_t frames, Synthesis synthesise)
+    : name(std::move(clipName)), sampleRate(rate), frames_(frames), synthesise_(std::move(synthesise)) {}
+
+const std::vector<float>& SoundClip::samples() const {
+    if (synthesise_) {
+        samples_ = synthesise_();
+        synthesise_ = nullptr;
+        assert(samples_.size() == frames_ && "a synthesis must make exactly the frames its clip was given");
+    }
+    return samples_;
+}
 
 void SoundSource::play() {
     playing_ = true;
@@ -52,7 +69,12 @@ void SoundSource::describe(Describe<SoundSource>& d) {
 
 void SoundSource::onAttach() {
     if (playOnAwake) play();
+    enrolInPresentationClock(*this, advanceAs<SoundSource>, ReadBy::Game);
 }
+
+void SoundSource::onDetach() { leavePresentationClock(*this); }
+
+void SoundSource::onActiveChanged(bool activeInHierarchy) { presentationActiveChanged(*this, activeInHierarchy); }
 
 void registerAudioComponents(ComponentRegistry& registry) { registry.add<SoundSource>("soundSource"); }
 

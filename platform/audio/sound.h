@@ -1,7 +1,9 @@
 #pragma once
 // Sound clips and positional sound sources, as plain state the sound device plays from. A headless
 // run keeps the same state (playback time advances) and plays nothing.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +15,33 @@ namespace redline {
 
 class ComponentRegistry;
 
-// Mono samples at a sample rate; clips are made by the clip library, by name.
-struct SoundClip {
+// Mono samples at a sample rate; clips are made by the clip library, by name. A synthesised clip
+// knows its length from the start but makes its samples only when they are first asked for (by a
+// sound device about to play it), so a run that plays nothing never spends the time.
+class SoundClip {
+public:
+    using Synthesis = std::function<std::vector<float>()>;
+
+    SoundClip(std::string name, int sampleRate, std::vector<float> samples);
+    // `frames` samples that `synthesise` makes on first use.
+    SoundClip(std::string name, int sampleRate, std::size_t frames, Synthesis synthesise);
+
     std::string name;
-    int sampleRate = 44100;     // Hz
-    std::vector<float> samples; // −1..1
+    int sampleRate = 44100;  // Hz
+
+    std::size_t frameCount() const { return frames_; }
+    // −1..1; synthesised on the first call.
+    const std::vector<float>& samples() const;
+    bool isSynthesised() const { return !synthesise_; }
     float length() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+        return sampleRate > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate) : 0;
     }
+
+private:
+    std::size_t frames_;
+    // Filled in by the first samples() of a const clip, as sources share their clips read-only.
+    mutable std::vector<float> samples_;
+    mutable Synthesis synthesise_;  // empty once the samples are there
 };
 
 }  // namespace redline
@@ -58,6 +79,8 @@ public:
 
 protected:
     void onAttach() override;
+    void onDetach() override;
+    void onActiveChanged(bool activeInHierarchy) override;
 
 private:
     bool playing_ = false;

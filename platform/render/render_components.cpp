@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/presentation_clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,10 +162,16 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
 
 void ParticleEmitter::onAttach() {
     if (playOnAwake) play();
+    enrolInPresentationClock(*this, advanceAs<ParticleEmitter>, ReadBy::Renderer);
 }
 
-// A hidden object may be moved anywhere; its next particles must not be strewn along the way.
-void ParticleEmitter::onActiveChanged(bool) { lastPosition_.reset(); }
+void ParticleEmitter::onDetach() { leavePresentationClock(*this); }
+
+void ParticleEmitter::onActiveChanged(bool activeInHierarchy) {
+    // A hidden object may be moved anywhere; its next particles must not be strewn along the way.
+    lastPosition_.reset();
+    presentationActiveChanged(*this, activeInHierarchy);
+}
 
 float Trail::age01(const TrailPoint& point) const {
     if (!(time > 0)) return 1;
@@ -206,8 +213,15 @@ void Trail::retireOldest() {
     if (strips_.front().empty()) strips_.pop_front();
 }
 
-// Shown again, perhaps somewhere else: the next point starts a strip of its own.
-void Trail::onActiveChanged(bool) { stripOpen_ = false; }
+void Trail::onAttach() { enrolInPresentationClock(*this, advanceAs<Trail>, ReadBy::Renderer); }
+
+void Trail::onDetach() { leavePresentationClock(*this); }
+
+void Trail::onActiveChanged(bool activeInHierarchy) {
+    // Shown again, perhaps somewhere else: the next point starts a strip of its own.
+    stripOpen_ = false;
+    presentationActiveChanged(*this, activeInHierarchy);
+}
 
 void Trail::describe(Describe<Trail>& d) {
     d.field("emitting", &Trail::emitting)

@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws, as plain state the game sets: materials with named colour properties,
-// particle emitters and trails. A headless run keeps the same state and draws nothing.
+// particle emitters and trails. A headless run keeps the same state and draws nothing; one that will
+// never draw a frame keeps the emitters' and trails' flags but no particles or trail points.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -81,6 +82,7 @@ public:
 
 protected:
     void onAttach() override;
+    void onDetach() override;
     void onActiveChanged(bool activeInHierarchy) override;
 
 private:
@@ -133,6 +135,8 @@ public:
     static void describe(Describe<Trail>& d);
 
 protected:
+    void onAttach() override;
+    void onDetach() override;
     void onActiveChanged(bool activeInHierarchy) override;
 
 private:

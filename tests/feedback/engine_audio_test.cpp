@@ -18,10 +18,8 @@ namespace {
 constexpr float kClipSeconds = 2;
 
 Asset<SoundClip> clip(const char* name) {
-    auto made = std::make_shared<SoundClip>();
-    made->name = name;
-    made->samples.assign(static_cast<std::size_t>(kClipSeconds * static_cast<float>(made->sampleRate)), 0.0f);
-    return {made, name};
+    constexpr int kRate = 44100;  // Hz
+    return {std::make_shared<const SoundClip>(name, kRate, std::vector<float>(static_cast<std::size_t>(kClipSeconds * kRate))), name};
 }
 
 class EngineSound : public ::testing::Test {

@@ -37,7 +37,7 @@ TEST(ClipLibrary, EveryClipIsAudibleAndLoopsWithoutASeam) {
     for (const char* name : kClipNames) {
         const auto clip = synthesiseClip(name);
         ASSERT_NE(clip, nullptr) << name;
-        const auto& s = clip->samples;
+        const auto& s = clip->samples();
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->sampleRate, 44100) << name;
         EXPECT_GE(clip->length(), 0.5f) << name;
@@ -56,13 +56,22 @@ TEST(ClipLibrary, EveryClipIsAudibleAndLoopsWithoutASeam) {
 TEST(ClipLibrary, EngineNotesRiseFromIdleToHigh) {
     std::size_t previous = 0;
     for (const char* name : {"engine_idle", "engine_low", "engine_mid", "engine_high"}) {
-        const std::size_t samples = period(synthesiseClip(name)->samples);
+        const std::size_t samples = period(synthesiseClip(name)->samples());
         ASSERT_GT(samples, 0u) << name << " has no steady period";
         if (previous) {
             EXPECT_LT(samples, previous) << name << " is not higher than the note before";
         }
         previous = samples;
     }
+}
+
+TEST(ClipLibrary, AClipKnowsItsLengthBeforeItsSamplesAreMade) {
+    const auto clip = synthesiseClip("engine_idle");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->isSynthesised());
+    EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+    EXPECT_EQ(clip->samples().size(), clip->frameCount());
+    EXPECT_TRUE(clip->isSynthesised());
 }
 
 TEST(ClipLibrary, UnknownNamesHaveNoClip) {

@@ -36,14 +36,14 @@ constexpr std::size_t kLeft = 0, kRight = 1;
 
 // A sine of `hz` for each of the spans in turn, half of full scale.
 Asset<SoundClip> toneClip(const std::vector<std::pair<double, double>>& hzForSeconds) {
-    SoundClip clip{"tone", kRate, {}};
+    std::vector<float> samples;
     double phase = 0;
     for (const auto& [hz, seconds] : hzForSeconds)
         for (int i = 0; i < static_cast<int>(seconds * kRate); ++i) {
-            clip.samples.push_back(static_cast<float>(0.5 * std::sin(phase)));
+            samples.push_back(static_cast<float>(0.5 * std::sin(phase)));
             phase += 2 * std::numbers::pi * hz / kRate;
         }
-    return {std::make_shared<const SoundClip>(std::move(clip)), "tone"};
+    return {std::make_shared<const SoundClip>("tone", kRate, std::move(samples)), "tone"};
 }
 
 // 22 whole periods, so it loops without a seam.

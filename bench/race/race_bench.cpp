@@ -21,6 +21,7 @@ void BM_Race(benchmark::State& state, const char* scene) {
         Engine engine(loadProjectSettings(REDLINE_CONTENT_DIR));
         GameOptions options;
         options.autopilot = true;
+        options.drawn = false;  // as `--headless` runs it: nothing is drawn, so no particles or trails are kept
         setUpGame(engine, options);
         engine.scenes().load(scene);
         engine.scenes().switchIfReady();

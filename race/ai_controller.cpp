@@ -124,8 +124,9 @@ void AIcontroller::AIDrive() {
 }
 
 void AIcontroller::calculateDistanceOfWaypoints() {
-    if (const auto choice = chooseNodes(nodes(), transform().position(), distanceOffset))
-        currentWaypoint = choice->target;
+    const trackWaypoints* track = waypoints.get();
+    if (!track) return;
+    if (const auto choice = chooseNodes(*track, transform().position(), distanceOffset)) currentWaypoint = choice->target;
 }
 
 void AIcontroller::AISteer() {

@@ -45,7 +45,9 @@ void inputManager::AIDrive() {
 }
 
 void inputManager::calculateDistanceOfWaypoints() {
-    const auto choice = chooseNodes(nodes(), transform().position(), distanceOffset);
+    const trackWaypoints* track = waypoints.get();
+    if (!track) return;
+    const auto choice = chooseNodes(*track, transform().position(), distanceOffset);
     if (!choice) return;
     currentWaypoint = choice->target;
     currentNode = choice->nearest;

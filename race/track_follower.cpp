@@ -5,15 +5,16 @@
 
 namespace redline {
 
-std::optional<NodeChoice> chooseNodes(const std::vector<Ref<SceneObject>>& nodes, Vec3 position,
-                                      std::int32_t distanceOffset) {
+std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position, std::int32_t distanceOffset) {
+    const auto& nodes = track.nodes;
+    const auto& positions = track.nodePositions();
     const auto count = static_cast<std::int64_t>(nodes.size());
     std::optional<NodeChoice> choice;
     float best = std::numeric_limits<float>::infinity();
     for (std::int64_t i = 0; i < count; ++i) {
-        const SceneObject* node = nodes[static_cast<std::size_t>(i)].get();
+        const auto& node = positions[static_cast<std::size_t>(i)];
         if (!node) continue;
-        const float gap = distance(node->transform().position(), position);
+        const float gap = distance(*node, position);
         if (gap >= best) continue;  // strict: the lowest index wins a tie
         const std::int64_t ahead = i + distanceOffset;
         // Near the end of the list the target jumps to the second node, not a wrapped index; a

@@ -10,6 +10,7 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "race/track_waypoints.h"
 
 namespace redline {
 
@@ -18,9 +19,8 @@ struct NodeChoice {
     Ref<SceneObject> target;    // `distanceOffset` nodes past it, or the second node near the end
 };
 
-// Nothing when the list holds no node.
-std::optional<NodeChoice> chooseNodes(const std::vector<Ref<SceneObject>>& nodes, Vec3 position,
-                                      std::int32_t distanceOffset);
+// Nothing when the track holds no node.
+std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position, std::int32_t distanceOffset);
 
 // The sideways share of the unit direction from the car to `target`, times `gain`: 0 ahead and
 // behind, ±gain square to the side, and 0 when the target sits on the car.

@@ -83,8 +83,13 @@ float Autopilot::safeSpeedAhead(std::size_t from, float speed) const {
 
 void Autopilot::poll(InputFrame& frame, double gameTime) {
     Scene* scene = engine_.scene();
-    SceneObject* car = scene ? scene->findWithTag(settings_.carTag) : nullptr;
-    SceneObject* track = scene ? scene->findWithTag(settings_.trackTag) : nullptr;
+    if (scene && (!carFound_ || !trackFound_ || scene->structureVersion() != foundAt_)) {
+        carFound_.reset(scene->findWithTag(settings_.carTag));
+        trackFound_.reset(scene->findWithTag(settings_.trackTag));
+        foundAt_ = scene->structureVersion();
+    }
+    SceneObject* car = scene ? carFound_.get() : nullptr;
+    SceneObject* track = scene ? trackFound_.get() : nullptr;
     if (!car || !track) {
         lastTime_ = -1;
         return;

@@ -45,6 +45,10 @@ private:
 
     Engine& engine_;
     AutopilotSettings settings_;
+    // The tagged car and track, found again when the scene's structure changes.
+    Ref<SceneObject> carFound_;
+    Ref<SceneObject> trackFound_;
+    std::uint64_t foundAt_ = 0;
     Ref<SceneObject> track_;
     std::vector<Vec3> nodes_;
     Vec3 lastPosition_;

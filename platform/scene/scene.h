@@ -60,7 +60,8 @@ public:
     // detach rather than found by walking the objects; inactive objects' components included.
     template <typename T>
     std::vector<T*> componentsOfType() const;
-    // Moves on whenever objects or components come or go, or objects change parent or activity;
+    // Moves on whenever objects or components come or go, or objects change parent, activity, name
+    // or tag;
     // lookups kept from one step to the next are good while it stands still.
     std::uint64_t structureVersion() const { return structureVersion_; }
 

@@ -17,6 +17,17 @@ Engine* Component::engine() const {
     return running ? running->engine() : nullptr;
 }
 
+// Lookups by name and tag are kept by the scene's structure version too.
+void SceneObject::setName(std::string name) {
+    name_ = std::move(name);
+    if (scene_) scene_->structureChanged();
+}
+
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    if (scene_) scene_->structureChanged();
+}
+
 bool SceneObject::activeInHierarchy() const {
     if (scene_ && activeCheckedAt_ == scene_->structureVersion()) return activeCached_;
     bool active = true;

@@ -76,11 +76,19 @@ void WheelCollider::beforeStep() {
     // The body and the wheels beside this one change only when the scene's structure does.
     const Scene* running = scene();
     const std::uint64_t version = running ? running->structureVersion() : 0;
-    if (version != 0 && version == lookedUpAt_) return;
-    lookedUpAt_ = version;
-    body_.reset(body());
-    vehicle_.clear();
-    for (WheelCollider* wheel : wheelsOfBody(true)) vehicle_.emplace_back(wheel);
+    if (version == 0 || version != lookedUpAt_) {
+        lookedUpAt_ = version;
+        body_.reset(body());
+        vehicle_.clear();
+        for (WheelCollider* wheel : wheelsOfBody(true)) vehicle_.emplace_back(wheel);
+    }
+    // Where the wheel sits on its body stays put through the step's substeps.
+    if (const RigidBody* own = body_.get()) {
+        const Transform& bodyFrame = own->object().transform();
+        const Transform& placement = object().transform();
+        const Quat toBody = bodyFrame.rotation().inverse();
+        mountOnBody_ = {toBody * placement.rotation(), toBody * (placement.transformPoint(center) - bodyFrame.position())};
+    }
 }
 
 int WheelCollider::substepsWanted() const {
@@ -93,6 +101,12 @@ std::optional<WheelHit> WheelCollider::groundHit() const { return hit_; }
 
 void WheelCollider::worldPose(Vec3& position, Quat& rotation) const {
     if (link_.world) {
+        if (poseFrom_) {
+            const PoseInputs& from = *poseFrom_;
+            posePosition_ = wheelCentre(from.mount, from.up, from.settings, from.compression);
+            poseRotation_ = wheelRotation(from.mountRotation, from.steerAngle, from.spinAngle);
+            poseFrom_.reset();
+        }
         position = posePosition_;
         rotation = poseRotation_;
         return;
@@ -117,14 +131,10 @@ void WheelCollider::beforeSubstep(float seconds) {
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.
-    const Transform& bodyFrame = own->object().transform();
-    const Transform& placement = object().transform();
     const Quat bodyRotation = world->bodyRotation(*own);
     const Vec3 bodyPosition = world->bodyPosition(*own);
-    const Quat localRotation = bodyFrame.rotation().inverse() * placement.rotation();
-    const Vec3 localMount = bodyFrame.rotation().inverse() * (placement.transformPoint(center) - bodyFrame.position());
-    const Vec3 mount = bodyPosition + bodyRotation * localMount;
-    const Quat mountRotation = bodyRotation * localRotation;
+    const Vec3 mount = bodyPosition + bodyRotation * mountOnBody_.position;
+    const Quat mountRotation = bodyRotation * mountOnBody_.rotation;
     const Vec3 up = mountRotation * Vec3::up();
 
     RaycastOptions options;
@@ -151,8 +161,8 @@ void WheelCollider::beforeSubstep(float seconds) {
         hit_ = WheelHit{ground->point, ground->normal, state_.load, frame.forward, frame.sideways,
                         state_.forwardSlip, state_.sidewaysSlip, ground->collider};
     }
-    posePosition_ = wheelCentre(mount, up, wheel, state_.grounded ? state_.compression : 0);
-    poseRotation_ = wheelRotation(mountRotation, steerAngle, state_.spinAngle);
+    // Only the last substep's pose is ever shown, so it is worked out when asked for.
+    poseFrom_ = PoseInputs{mount, up, mountRotation, wheel, state_.grounded ? state_.compression : 0, steerAngle, state_.spinAngle};
 }
 
 }  // namespace redline

@@ -94,8 +94,22 @@ private:
     Substeps substeps_;
     WheelState state_;
     std::optional<WheelHit> hit_;
-    Vec3 posePosition_;
-    Quat poseRotation_;
+    struct MountOnBody {
+        Quat rotation;
+        Vec3 position;
+    } mountOnBody_;  // in the body's frame, for the current step
+    struct PoseInputs {
+        Vec3 mount;
+        Vec3 up;
+        Quat mountRotation;
+        WheelSettings settings;
+        float compression;
+        float steerAngle;
+        float spinAngle;
+    };
+    mutable std::optional<PoseInputs> poseFrom_;  // the last substep's, until the pose is asked for
+    mutable Vec3 posePosition_;
+    mutable Quat poseRotation_;
     NativeLink link_;
 };
 

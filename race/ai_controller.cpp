@@ -4,6 +4,7 @@
 
 #include "feedback/car_effects.h"
 #include "platform/engine/engine.h"
+#include "platform/render/presentation_clock.h"
 #include "platform/scene/scene.h"
 #include "race/track_follower.h"
 
@@ -51,6 +52,7 @@ SceneObject* AIcontroller::findPart(const char* name) const {
 }
 
 void AIcontroller::getObjects() {
+    wheelsShown_ = framesAreDrawn(*this);
     CarEffects = getComponent<carEffects>();
     carBody = getComponent<RigidBody>();
     wheelsHolder = findPart("wheelColliders");
@@ -81,7 +83,7 @@ void AIcontroller::onPhysicsStep() {
     if (!readyToDrive()) return;
     lastValue = engineRPM;
     addDownForce(*carBody, transform().up(), DownForceValue);
-    placeWheelMeshes(wheels, wheelMesh);
+    if (wheelsShown_) placeWheelMeshes(wheels, wheelMesh);
     steerFrontWheels(wheels, radius, horizontal);
     calculateEnginePower();
     AIDrive();

@@ -93,6 +93,8 @@ private:
     void shifter();
     void AIDrive();
     void calculateDistanceOfWaypoints();
+
+    bool wheelsShown_ = true;  // false in a run that never draws a frame: the wheel meshes stay put
     void AISteer();
 };
 

@@ -2,6 +2,7 @@
 
 #include "feedback/car_effects.h"
 #include "platform/engine/engine.h"
+#include "platform/render/presentation_clock.h"
 #include "platform/scene/scene.h"
 #include "race/game_manager.h"
 #include "race/input_manager.h"
@@ -40,6 +41,7 @@ void controller::onCreate() {
 }
 
 void controller::getObjects() {
+    wheelsShown_ = framesAreDrawn(*this);
     IM = getComponent<inputManager>();
     if (const SceneObject* holder = scene()->findWithTag("gameManager")) manager = holder->getComponent<GameManager>();
     CarEffects = getComponent<carEffects>();
@@ -81,7 +83,9 @@ void controller::onFrame() {
 
 void controller::addDownForce() { redline::addDownForce(*carBody, transform().up(), DownForceValue); }
 
-void controller::animateWheels() { placeWheelMeshes(wheels, wheelMesh); }
+void controller::animateWheels() {
+    if (wheelsShown_) placeWheelMeshes(wheels, wheelMesh);
+}
 
 void controller::steerVehicle() { steerFrontWheels(wheels, radius, horizontal); }
 

@@ -97,6 +97,8 @@ private:
     void adjustTraction();
     void setGrip(float grip);
     void tellManagerGearChanged();
+
+    bool wheelsShown_ = true;  // false in a run that never draws a frame: the wheel meshes stay put
 };
 
 }  // namespace redline

@@ -1,6 +1,7 @@
 #include "race/track_follower.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace redline {
@@ -11,10 +12,14 @@ std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position
     const auto count = static_cast<std::int64_t>(nodes.size());
     std::optional<NodeChoice> choice;
     float best = std::numeric_limits<float>::infinity();
+    float bestSquared = best;
     for (std::int64_t i = 0; i < count; ++i) {
         const auto& node = positions[static_cast<std::size_t>(i)];
         if (!node) continue;
-        const float gap = distance(*node, position);
+        // Farther squared is never nearer; the root is taken only for the few that may be.
+        const float squared = (*node - position).lengthSquared();
+        if (squared > bestSquared) continue;
+        const float gap = std::sqrt(squared);
         if (gap >= best) continue;  // strict: the lowest index wins a tie
         const std::int64_t ahead = i + distanceOffset;
         // Near the end of the list the target jumps to the second node, not a wrapped index; a
@@ -22,6 +27,7 @@ std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position
         const std::int64_t target = ahead >= 0 && ahead < count ? ahead : std::min<std::int64_t>(1, count - 1);
         choice = NodeChoice{static_cast<std::int32_t>(i), nodes[static_cast<std::size_t>(target)]};
         best = gap;
+        bestSquared = squared;
     }
     return choice;
 }

@@ -76,4 +76,9 @@ void presentationActiveChanged(Component& component, bool activeInHierarchy) {
     if (PresentationClock* clock = clockOf(component)) clock->activeChanged(component, activeInHierarchy);
 }
 
+bool framesAreDrawn(const Component& component) {
+    const PresentationClock* clock = clockOf(component);
+    return !clock || clock->drawn();
+}
+
 }  // namespace redline

@@ -35,6 +35,7 @@ public:
     void leave(Component& component);
     void activeChanged(Component& component, bool activeInHierarchy);
     std::size_t enrolled() const { return entries_.size(); }
+    bool drawn() const { return drawn_; }
 
     void frameEnd(Scene& scene) override;
 
@@ -57,6 +58,8 @@ private:
 void enrolInPresentationClock(Component& component, PresentationClock::Advance advance, ReadBy readBy);
 void leavePresentationClock(Component& component);
 void presentationActiveChanged(Component& component, bool activeInHierarchy);
+// Whether any frame of the run that holds this component may be drawn; true without a clock.
+bool framesAreDrawn(const Component& component);
 
 // The Advance of a component type with an advance(float seconds) of its own.
 template <typename T>

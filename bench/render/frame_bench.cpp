@@ -5,6 +5,7 @@
 //   physicsMs   the physics world's steps with the wheels
 //   submitMs    this thread's CPU time building and issuing the scene's and the interface's draw
 //               calls (with the driver's own work on this thread)
+//   drawCalls   the scene renderer's draw calls (the interface's come on top)
 //   gpuMs       the rest of the frame's drawing wall time: waiting for the GL implementation
 //               (llvmpipe's rasterising threads) to finish, reported apart from the CPU work above
 #include <benchmark/benchmark.h>
@@ -64,7 +65,7 @@ void BM_WindowedRaceFrame(benchmark::State& state, const char* scene, int qualit
     engine.scenes().switchIfReady();
     const Vec2 size = window->drawableSize();
     const QualityLevel& quality = engine.system<GraphicsQuality>()->level();
-    const auto frame = [&](double* game, double* physics, double* submit, double* gpu) {
+    const auto frame = [&](double* game, double* physics, double* submit, double* gpu, double* draws) {
         window->pumpEvents();
         engine.runFrame(kFrame);
         const FrameTimings& timings = engine.lastFrameTimings();
@@ -81,17 +82,19 @@ void BM_WindowedRaceFrame(benchmark::State& state, const char* scene, int qualit
             *physics += timings.physicsSeconds * 1000;
             *submit += submitted;
             *gpu += finished;
+            *draws += sceneRenderer->lastFrameStats().drawCalls;
         }
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr, nullptr, nullptr, nullptr);
 
-    double game = 0, physics = 0, submit = 0, gpu = 0;
-    for (auto _ : state) frame(&game, &physics, &submit, &gpu);
+    double game = 0, physics = 0, submit = 0, gpu = 0, draws = 0;
+    for (auto _ : state) frame(&game, &physics, &submit, &gpu, &draws);
     const auto perFrame = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
     state.counters["gameMs"] = perFrame(game);
     state.counters["physicsMs"] = perFrame(physics);
     state.counters["submitMs"] = perFrame(submit);
     state.counters["gpuMs"] = perFrame(gpu);
+    state.counters["drawCalls"] = perFrame(draws);
     state.counters["cpuShareOfFrame"] = (game + physics + submit) / (game + physics + submit + gpu);
 }
 BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_High, "superMarioMap", 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);

@@ -116,12 +116,14 @@ struct SceneRenderer::State {
     detail::RenderTarget target;
     std::string lastCameraProblem;
     std::uint64_t frame = 0;
+    RenderStats stats;
 
     void drawObjects(const Scene& scene, const detail::CameraView& view);
     void drawShape(const MeshShape& shape, const glm::mat4& place, const Material* material);
     void drawRoad(const SplineRoad& road, const glm::mat4& place, const Material* material);
     void setSurface(const glm::mat4& model, const Material* material, float bareSmoothness);
     void drawEffects();
+    void draw(const GpuMesh& mesh) { stats.drawCalls += mesh.draw() ? 1 : 0; }
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create() {
@@ -164,12 +166,15 @@ SceneRenderer::SceneRenderer(std::unique_ptr<State> state) : state_(std::move(st
 
 SceneRenderer::~SceneRenderer() = default;
 
+const RenderStats& SceneRenderer::lastFrameStats() const { return state_->stats; }
+
 void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLevel& quality) {
     State& s = *state_;
     const int width = static_cast<int>(std::lround(drawableSize.x));
     const int height = static_cast<int>(std::lround(drawableSize.y));
     if (width <= 0 || height <= 0) return;  // a minimised window
     ++s.frame;
+    s.stats = {};
 
     const Camera* camera = mainCamera(scene);
     std::string problem;
@@ -199,6 +204,7 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
     glUseProgram(s.sky.id());
     glBindVertexArray(s.emptyVertexArray.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.stats.drawCalls;
 
     if (camera) s.drawObjects(scene, view);
     // Roads not drawn this frame are gone or hidden: their buffers are let go.
@@ -263,7 +269,7 @@ void SceneRenderer::State::drawShape(const MeshShape& shape, const glm::mat4& pl
     // A plane is a floor: roads, paint and skid marks laid on it must win the depth test.
     setDepthBias(shape.shape == PrimitiveShape::Plane ? DepthBias::PushedBack : DepthBias::None);
     const auto found = std::find(kShapes.begin(), kShapes.end(), shape.shape);
-    if (found != kShapes.end()) primitives[static_cast<std::size_t>(found - kShapes.begin())].draw();
+    if (found != kShapes.end()) draw(primitives[static_cast<std::size_t>(found - kShapes.begin())]);
 }
 
 void SceneRenderer::State::drawRoad(const SplineRoad& road, const glm::mat4& place, const Material* material) {
@@ -283,9 +289,9 @@ void SceneRenderer::State::drawRoad(const SplineRoad& road, const glm::mat4& pla
     uploaded->lastDrawnFrame = frame;
     setSurface(place, material, kBareRoadSmoothness);
     setDepthBias(DepthBias::None);
-    uploaded->surface.draw();
+    draw(uploaded->surface);
     setDepthBias(DepthBias::PulledForward);
-    uploaded->marking.draw();
+    draw(uploaded->marking);
 }
 
 void SceneRenderer::State::drawEffects() {
@@ -297,9 +303,9 @@ void SceneRenderer::State::drawEffects() {
     glDisable(GL_CULL_FACE);
     // Skid marks lie on the road, so they go first and the smoke drifts over them.
     setDepthBias(DepthBias::PulledForward);
-    if (trails.upload(trailMesh, GL_STREAM_DRAW)) trails.draw();
+    if (trails.upload(trailMesh, GL_STREAM_DRAW)) draw(trails);
     setDepthBias(DepthBias::None);
-    if (particles.upload(particleMesh, GL_STREAM_DRAW)) particles.draw();
+    if (particles.upload(particleMesh, GL_STREAM_DRAW)) draw(particles);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -64,7 +64,8 @@ public:
     // length or whose indices point past its vertices. GL_STATIC_DRAW for meshes uploaded once,
     // GL_STREAM_DRAW for those rebuilt every frame.
     bool upload(const Mesh& mesh, GLenum usage);
-    void draw() const;
+    // False when there was nothing to draw and no call was issued.
+    bool draw() const;
     bool empty() const { return indexCount_ == 0; }
 
 private:

@@ -15,7 +15,10 @@ struct QualityLevel;
 
 // What the last frame asked of the graphics driver.
 struct RenderStats {
-    int drawCalls = 0;  // the scene's: sky, solids, roads and their markings, particles, trails
+    int drawCalls = 0;     // the scene's: sky, solids, roads and their markings, particles, trails
+    int solidsDrawn = 0;   // MeshShape solids in view
+    int solidsCulled = 0;  // those left out wholly outside the view
+    bool sceneryPlaced = false;  // the solids that stay put were placed afresh (the scene changed)
 };
 
 class SceneRenderer {

@@ -142,4 +142,8 @@ bool GpuMesh::draw() const {
     return true;
 }
 
+void GpuMesh::drawInstances(GLsizei count) const {
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+}
+
 }  // namespace redline::detail

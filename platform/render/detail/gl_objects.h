@@ -67,6 +67,10 @@ public:
     // False when there was nothing to draw and no call was issued.
     bool draw() const;
     bool empty() const { return indexCount_ == 0; }
+    // For drawing many copies: binds the vertex array (where instance attributes are then pointed),
+    // then draws `count` copies of it.
+    void bind() const { glBindVertexArray(vertexArray_.id()); }
+    void drawInstances(GLsizei count) const;
 
 private:
     GlObject vertexArray_;

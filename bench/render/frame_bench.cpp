@@ -5,6 +5,9 @@
 //   physicsMs   the physics world's steps with the wheels
 //   submitMs    this thread's CPU time building and issuing the scene's and the interface's draw
 //               calls (with the driver's own work on this thread)
+//   drawCalls   the scene renderer's draw calls (the interface's come on top)
+//   solidsDrawn, solidsCulled   MeshShape solids put on screen and those left out of view
+//   sceneryPlacements           frames on which the scenery that stays put was placed afresh
 //   gpuMs       the rest of the frame's drawing wall time: waiting for the GL implementation
 //               (llvmpipe's rasterising threads) to finish, reported apart from the CPU work above
 #include <benchmark/benchmark.h>
@@ -64,7 +67,10 @@ void BM_WindowedRaceFrame(benchmark::State& state, const char* scene, int qualit
     engine.scenes().switchIfReady();
     const Vec2 size = window->drawableSize();
     const QualityLevel& quality = engine.system<GraphicsQuality>()->level();
-    const auto frame = [&](double* game, double* physics, double* submit, double* gpu) {
+    struct Totals {
+        double game = 0, physics = 0, submit = 0, gpu = 0, draws = 0, drawn = 0, culled = 0, placements = 0;
+    };
+    const auto frame = [&](Totals* totals) {
         window->pumpEvents();
         engine.runFrame(kFrame);
         const FrameTimings& timings = engine.lastFrameTimings();
@@ -76,23 +82,32 @@ void BM_WindowedRaceFrame(benchmark::State& state, const char* scene, int qualit
         const double submitted = threadCpuMilliseconds() - cpuStart;
         const double finished = millisecondsSince(drawStart) - submitted;
         window->swapBuffers();
-        if (game) {
-            *game += (timings.frameSeconds - timings.physicsSeconds) * 1000;
-            *physics += timings.physicsSeconds * 1000;
-            *submit += submitted;
-            *gpu += finished;
+        if (totals) {
+            const RenderStats& stats = sceneRenderer->lastFrameStats();
+            totals->game += (timings.frameSeconds - timings.physicsSeconds) * 1000;
+            totals->physics += timings.physicsSeconds * 1000;
+            totals->submit += submitted;
+            totals->gpu += finished;
+            totals->draws += stats.drawCalls;
+            totals->drawn += stats.solidsDrawn;
+            totals->culled += stats.solidsCulled;
+            totals->placements += stats.sceneryPlaced ? 1 : 0;
         }
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr);
 
-    double game = 0, physics = 0, submit = 0, gpu = 0;
-    for (auto _ : state) frame(&game, &physics, &submit, &gpu);
+    Totals t;
+    for (auto _ : state) frame(&t);
     const auto perFrame = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
-    state.counters["gameMs"] = perFrame(game);
-    state.counters["physicsMs"] = perFrame(physics);
-    state.counters["submitMs"] = perFrame(submit);
-    state.counters["gpuMs"] = perFrame(gpu);
-    state.counters["cpuShareOfFrame"] = (game + physics + submit) / (game + physics + submit + gpu);
+    state.counters["gameMs"] = perFrame(t.game);
+    state.counters["physicsMs"] = perFrame(t.physics);
+    state.counters["submitMs"] = perFrame(t.submit);
+    state.counters["gpuMs"] = perFrame(t.gpu);
+    state.counters["drawCalls"] = perFrame(t.draws);
+    state.counters["solidsDrawn"] = perFrame(t.drawn);
+    state.counters["solidsCulled"] = perFrame(t.culled);
+    state.counters["sceneryPlacements"] = t.placements;
+    state.counters["cpuShareOfFrame"] = (t.game + t.physics + t.submit) / (t.game + t.physics + t.submit + t.gpu);
 }
 BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_High, "superMarioMap", 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_Low, "superMarioMap", 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);

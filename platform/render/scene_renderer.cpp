@@ -17,10 +17,15 @@
 #include "platform/core/log.h"
 #include "platform/geometry/road.h"
 #include "platform/physics/spline_road.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/detail/frustum.h"
 #include "platform/render/detail/gl_objects.h"
+#include "platform/render/detail/instances.h"
 #include "platform/render/detail/render_target.h"
 #include "platform/render/detail/shaders.h"
+#include "platform/render/detail/solids.h"
+#include "platform/render/detail/static_scenery.h"
 #include "platform/render/detail/view.h"
 #include "platform/render/effect_geometry.h"
 #include "platform/render/graphics_quality.h"
@@ -34,30 +39,10 @@ namespace {
 
 using detail::GlObject;
 using detail::GpuMesh;
-
-constexpr std::array kShapes{PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere,
-                             PrimitiveShape::Plane};
+using detail::kShapes;
 
 // A road without a Material of its own is dry asphalt, which barely shines.
 constexpr float kBareRoadSmoothness = 0.15f;
-
-glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
-
-// The object's placement in the world: position, rotation and lossy scale.
-glm::mat4 placement(const Transform& transform) {
-    const Quat q = transform.rotation();
-    const glm::mat4 moved = glm::translate(glm::mat4(1), toGlm(transform.position()));
-    return glm::scale(moved * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)), toGlm(transform.lossyScale()));
-}
-
-// What turns normals with `model`: the cofactor matrix, which is the inverse transpose up to a
-// positive factor for a mirroring model too, and stays defined for a flattened one (a plane of
-// height 0). The shader normalises.
-glm::mat3 normalMatrix(const glm::mat4& model) {
-    const glm::mat3 m(model);
-    const glm::mat3 cofactors(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
-    return glm::determinant(m) < 0 ? -cofactors : cofactors;
-}
 
 void clearKeepingCapacity(Mesh& mesh) {
     mesh.positions.clear();
@@ -66,14 +51,17 @@ void clearKeepingCapacity(Mesh& mesh) {
     mesh.indices.clear();
 }
 
-struct LitProgram {
-    GlObject program;
-    GLint model = -1;
-    GLint normalMatrix = -1;
-    GLint baseColor = -1;
-    GLint emission = -1;
-    GLint smoothness = -1;
-};
+Bounds unite(const Bounds& a, const std::optional<Bounds>& b) {
+    if (!b) return a;
+    return {{std::min(a.min.x, b->min.x), std::min(a.min.y, b->min.y), std::min(a.min.z, b->min.z)},
+            {std::max(a.max.x, b->max.x), std::max(a.max.y, b->max.y), std::max(a.max.z, b->max.z)}};
+}
+
+bool carriedByBody(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->parent())
+        if (at->getComponent<RigidBody>()) return true;
+    return false;
+}
 
 // A road's mesh as uploaded, with the centre line painted on it. The road's own mesh is kept
 // alive here so that its address, the key, cannot be taken by another mesh while cached.
@@ -81,7 +69,8 @@ struct UploadedRoad {
     std::shared_ptr<const Mesh> source;
     GpuMesh surface;
     GpuMesh marking;
-    std::uint64_t lastDrawnFrame = 0;
+    Bounds bounds;  // of both, in the road object's frame
+    std::uint64_t lastSeenFrame = 0;
 };
 
 // For faces laid on others a few centimetres apart: a floor is pushed back in depth and paint or skid
@@ -99,16 +88,25 @@ void setDepthBias(DepthBias bias) {
     glPolygonOffset(direction, 2 * direction);
 }
 
+// Solids are drawn one batch per primitive and winding: those whose placement mirrors them are
+// wound the other way round.
+constexpr std::size_t kBatches = kShapes.size() * 2;
+
 }  // namespace
 
 struct SceneRenderer::State {
-    LitProgram lit;
+    GlObject lit;
     GlObject sky;
     GlObject effects;
     GlObject frameUniforms = detail::makeBuffer();
     GlObject emptyVertexArray = detail::makeVertexArray();  // the sky's triangle needs no vertices
     std::array<GpuMesh, kShapes.size()> primitives;
     std::vector<UploadedRoad> roads;
+    detail::StaticScenery scenery;
+    std::array<std::vector<detail::Instance>, kBatches> batches;  // this frame's visible solids
+    std::vector<detail::Instance> instances;                      // the batches end to end
+    detail::InstanceBuffer instanceBuffer;
+    std::vector<const MeshShape*> objectShapes;  // the object's being walked
     Mesh particleMesh;  // rebuilt every frame; kept to reuse its memory
     Mesh trailMesh;
     GpuMesh particles;
@@ -116,12 +114,14 @@ struct SceneRenderer::State {
     detail::RenderTarget target;
     std::string lastCameraProblem;
     std::uint64_t frame = 0;
+    RenderStats stats;
 
-    void drawObjects(const Scene& scene, const detail::CameraView& view);
-    void drawShape(const MeshShape& shape, const glm::mat4& place, const Material* material);
-    void drawRoad(const SplineRoad& road, const glm::mat4& place, const Material* material);
-    void setSurface(const glm::mat4& model, const Material* material, float bareSmoothness);
+    void drawObjects(const Scene& scene, const detail::CameraView& view, const detail::Frustum& frustum);
+    void addSolid(const detail::PlacedSolid& solid, const Material* material, const detail::Frustum& frustum);
+    void drawSolids();
+    void drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum);
     void drawEffects();
+    void draw(const GpuMesh& mesh) { stats.drawCalls += mesh.draw() ? 1 : 0; }
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create() {
@@ -132,7 +132,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
         const char* vertex;
         const char* fragment;
     };
-    for (const Source& source : {Source{&state->lit.program, kLitVertex, kLitFragment},
+    for (const Source& source : {Source{&state->lit, kLitVertex, kLitFragment},
                                  Source{&state->sky, kSkyVertex, kSkyFragment},
                                  Source{&state->effects, kEffectVertex, kEffectFragment}}) {
         std::string problem;
@@ -146,13 +146,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
         assert(block != GL_INVALID_INDEX && "every program reads the Frame block");
         glUniformBlockBinding(source.program->id(), block, kFrameBlockBinding);
     }
-    const GLuint lit = state->lit.program.id();
-    state->lit.model = glGetUniformLocation(lit, "model");
-    state->lit.normalMatrix = glGetUniformLocation(lit, "normalMatrix");
-    state->lit.baseColor = glGetUniformLocation(lit, "baseColor");
-    state->lit.emission = glGetUniformLocation(lit, "emission");
-    state->lit.smoothness = glGetUniformLocation(lit, "smoothness");
-
     glBindBuffer(GL_UNIFORM_BUFFER, state->frameUniforms.id());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
     for (std::size_t i = 0; i < kShapes.size(); ++i)
@@ -164,12 +157,15 @@ SceneRenderer::SceneRenderer(std::unique_ptr<State> state) : state_(std::move(st
 
 SceneRenderer::~SceneRenderer() = default;
 
+const RenderStats& SceneRenderer::lastFrameStats() const { return state_->stats; }
+
 void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLevel& quality) {
     State& s = *state_;
     const int width = static_cast<int>(std::lround(drawableSize.x));
     const int height = static_cast<int>(std::lround(drawableSize.y));
     if (width <= 0 || height <= 0) return;  // a minimised window
     ++s.frame;
+    s.stats = {};
 
     const Camera* camera = mainCamera(scene);
     std::string problem;
@@ -199,93 +195,117 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
     glUseProgram(s.sky.id());
     glBindVertexArray(s.emptyVertexArray.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.stats.drawCalls;
 
-    if (camera) s.drawObjects(scene, view);
-    // Roads not drawn this frame are gone or hidden: their buffers are let go.
-    std::erase_if(s.roads, [&s](const UploadedRoad& road) { return road.lastDrawnFrame != s.frame; });
+    if (camera) s.drawObjects(scene, view, detail::Frustum(block.viewProjection));
+    // Roads not met this frame are gone or hidden: their buffers are let go.
+    std::erase_if(s.roads, [&s](const UploadedRoad& road) { return road.lastSeenFrame != s.frame; });
 
     glBindVertexArray(0);
     glUseProgram(0);
     s.target.presentToWindow();
 }
 
-void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraView& view) {
+void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraView& view,
+                                      const detail::Frustum& frustum) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glUseProgram(lit.program.id());
+    glUseProgram(lit.id());
 
     const Vec3 cameraRight = view.rotation * Vec3::right();
     const Vec3 cameraUp = view.rotation * Vec3::up();
     clearKeepingCapacity(particleMesh);
     clearKeepingCapacity(trailMesh);
-    for (const SceneObject* object : scene.objects()) {
+    for (auto& batch : batches) batch.clear();
+    scenery.beginFrame();
+    for (SceneObject* object : scene.objects()) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
         const Material* material = object->getComponent<Material>();
-        std::optional<glm::mat4> place;  // worked out for the first solid on the object
-        const auto placed = [&]() -> const glm::mat4& {
-            return place ? *place : place.emplace(placement(object->transform()));
-        };
+        objectShapes.clear();
         for (const auto& component : object->components()) {
             if (const auto* shape = dynamic_cast<const MeshShape*>(component.get()))
-                drawShape(*shape, placed(), material);
+                objectShapes.push_back(shape);
             else if (const auto* road = dynamic_cast<const SplineRoad*>(component.get()))
-                drawRoad(*road, placed(), material);
+                drawRoad(*road, material, frustum);
             else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(component.get()))
                 appendParticleBillboards(particleMesh, *emitter, cameraRight, cameraUp);
             else if (const auto* trail = dynamic_cast<const Trail*>(component.get()))
                 appendTrailRibbon(trailMesh, *trail);
         }
+        if (objectShapes.empty()) continue;
+        if (!carriedByBody(*object)) {
+            scenery.note(*object, objectShapes, material);
+            continue;
+        }
+        const glm::mat4 place = detail::placement(object->transform());
+        for (const MeshShape* shape : objectShapes)
+            if (const auto solid = detail::placeSolid(detail::solidShape(*shape), place))
+                addSolid(*solid, material, frustum);
     }
+    stats.sceneryPlaced = scenery.endFrame();
+    scenery.forEachSolid([&](const detail::PlacedSolid& solid, const Material* material) {
+        addSolid(solid, material, frustum);
+    });
+    drawSolids();
     glFrontFace(GL_CCW);
     setDepthBias(DepthBias::None);
     drawEffects();
 }
 
-void SceneRenderer::State::setSurface(const glm::mat4& model, const Material* material, float bareSmoothness) {
-    const Color base = material ? material->color : Color{1, 1, 1, 1};
-    const Color glow = material ? material->emission : Color{0, 0, 0, 1};
-    const float smooth = material ? std::clamp(material->smoothness, 0.0f, 1.0f) : bareSmoothness;
-    const glm::mat3 normals = normalMatrix(model);
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-    glUniform3f(lit.baseColor, base.r, base.g, base.b);
-    glUniform3f(lit.emission, glow.r, glow.g, glow.b);
-    glUniform1f(lit.smoothness, smooth);
-    // A mirroring placement turns the winding over along with the faces.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
+void SceneRenderer::State::addSolid(const detail::PlacedSolid& solid, const Material* material,
+                                    const detail::Frustum& frustum) {
+    if (!frustum.mayShow(solid.bounds)) {
+        ++stats.solidsCulled;
+        return;
+    }
+    batches[solid.mesh * 2 + (detail::mirrors(solid.model) ? 1 : 0)].push_back(
+        detail::makeInstance(solid.model, material, Material{}.smoothness));
 }
 
-void SceneRenderer::State::drawShape(const MeshShape& shape, const glm::mat4& place, const Material* material) {
-    const glm::mat4 model = glm::scale(glm::translate(place, toGlm(shape.center)), toGlm(shape.size));
-    setSurface(model, material, Material{}.smoothness);
-    // A plane is a floor: roads, paint and skid marks laid on it must win the depth test.
-    setDepthBias(shape.shape == PrimitiveShape::Plane ? DepthBias::PushedBack : DepthBias::None);
-    const auto found = std::find(kShapes.begin(), kShapes.end(), shape.shape);
-    if (found != kShapes.end()) primitives[static_cast<std::size_t>(found - kShapes.begin())].draw();
+void SceneRenderer::State::drawSolids() {
+    instances.clear();
+    for (const auto& batch : batches) instances.insert(instances.end(), batch.begin(), batch.end());
+    stats.solidsDrawn = static_cast<int>(instances.size());
+    if (instances.empty()) return;
+    instanceBuffer.upload(instances);
+    std::size_t first = 0;
+    for (std::size_t b = 0; b < kBatches; ++b) {
+        const std::size_t mesh = b / 2;
+        glFrontFace(b % 2 ? GL_CW : GL_CCW);
+        // A plane is a floor: roads, paint and skid marks laid on it must win the depth test.
+        setDepthBias(kShapes[mesh] == PrimitiveShape::Plane ? DepthBias::PushedBack : DepthBias::None);
+        stats.drawCalls += instanceBuffer.draw(primitives[mesh], first, batches[b].size()) ? 1 : 0;
+        first += batches[b].size();
+    }
 }
 
-void SceneRenderer::State::drawRoad(const SplineRoad& road, const glm::mat4& place, const Material* material) {
+void SceneRenderer::State::drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum) {
     const std::shared_ptr<const Mesh>& mesh = road.mesh();
     if (!mesh) return;
     auto uploaded = std::find_if(roads.begin(), roads.end(),
                                  [&](const UploadedRoad& entry) { return entry.source == mesh; });
     if (uploaded == roads.end()) {
-        UploadedRoad entry{mesh, {}, {}, 0};
+        UploadedRoad entry{mesh, {}, {}, {}, 0};
         if (const std::string problem = detail::meshProblem(*mesh); !problem.empty())
             Log::error("renderer: the mesh of road '" + road.object().path() + "' cannot be drawn: " + problem);
+        const Mesh marking = buildCentreLineMarking(road.spline(), MarkingSettings{});
         entry.surface.upload(*mesh, GL_STATIC_DRAW);
-        entry.marking.upload(buildCentreLineMarking(road.spline(), MarkingSettings{}), GL_STATIC_DRAW);
+        entry.marking.upload(marking, GL_STATIC_DRAW);
+        entry.bounds = unite(bounds(*mesh).value_or(Bounds{}), bounds(marking));
         roads.push_back(std::move(entry));
         uploaded = std::prev(roads.end());
     }
-    uploaded->lastDrawnFrame = frame;
-    setSurface(place, material, kBareRoadSmoothness);
+    uploaded->lastSeenFrame = frame;
+    const glm::mat4 place = detail::placement(road.transform());
+    if (!frustum.mayShow(detail::transformBounds(uploaded->bounds, place))) return;
+    detail::setConstantInstance(detail::makeInstance(place, material, kBareRoadSmoothness));
+    glFrontFace(detail::mirrors(place) ? GL_CW : GL_CCW);
     setDepthBias(DepthBias::None);
-    uploaded->surface.draw();
+    draw(uploaded->surface);
     setDepthBias(DepthBias::PulledForward);
-    uploaded->marking.draw();
+    draw(uploaded->marking);
 }
 
 void SceneRenderer::State::drawEffects() {
@@ -297,9 +317,9 @@ void SceneRenderer::State::drawEffects() {
     glDisable(GL_CULL_FACE);
     // Skid marks lie on the road, so they go first and the smoke drifts over them.
     setDepthBias(DepthBias::PulledForward);
-    if (trails.upload(trailMesh, GL_STREAM_DRAW)) trails.draw();
+    if (trails.upload(trailMesh, GL_STREAM_DRAW)) draw(trails);
     setDepthBias(DepthBias::None);
-    if (particles.upload(particleMesh, GL_STREAM_DRAW)) particles.draw();
+    if (particles.upload(particleMesh, GL_STREAM_DRAW)) draw(particles);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

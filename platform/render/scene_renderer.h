@@ -13,6 +13,14 @@ namespace redline {
 class Scene;
 struct QualityLevel;
 
+// What the last frame asked of the graphics driver.
+struct RenderStats {
+    int drawCalls = 0;     // the scene's: sky, solids, roads and their markings, particles, trails
+    int solidsDrawn = 0;   // MeshShape solids in view
+    int solidsCulled = 0;  // those left out wholly outside the view
+    bool sceneryPlaced = false;  // the solids that stay put were placed afresh (the scene changed)
+};
+
 class SceneRenderer {
 public:
     // With the window's context current; the renderer must also be destroyed while it still is.
@@ -27,6 +35,7 @@ public:
     // afresh each frame, so a change of multisampling takes effect on the next draw. Without a
     // camera only the sky is drawn.
     void draw(const Scene& scene, Vec2 drawableSize, const QualityLevel& quality);
+    const RenderStats& lastFrameStats() const;
 
 private:
     struct State;

@@ -135,10 +135,15 @@ bool GpuMesh::upload(const Mesh& mesh, GLenum usage) {
     return true;
 }
 
-void GpuMesh::draw() const {
-    if (indexCount_ == 0) return;
+bool GpuMesh::draw() const {
+    if (indexCount_ == 0) return false;
     glBindVertexArray(vertexArray_.id());
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    return true;
+}
+
+void GpuMesh::drawInstances(GLsizei count) const {
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace redline::detail

@@ -64,8 +64,13 @@ public:
     // length or whose indices point past its vertices. GL_STATIC_DRAW for meshes uploaded once,
     // GL_STREAM_DRAW for those rebuilt every frame.
     bool upload(const Mesh& mesh, GLenum usage);
-    void draw() const;
+    // False when there was nothing to draw and no call was issued.
+    bool draw() const;
     bool empty() const { return indexCount_ == 0; }
+    // For drawing many copies: binds the vertex array (where instance attributes are then pointed),
+    // then draws `count` copies of it.
+    void bind() const { glBindVertexArray(vertexArray_.id()); }
+    void drawInstances(GLsizei count) const;
 
 private:
     GlObject vertexArray_;

@@ -6,15 +6,18 @@
 
 namespace redline::detail {
 
-RenderTarget::Buffers RenderTarget::build(int width, int height, int samples) {
-    Buffers buffers{makeFramebuffer(), makeRenderbuffer(), makeRenderbuffer()};
+RenderTarget::Buffers RenderTarget::build(int width, int height, int samples, bool withDepth) {
+    Buffers buffers{makeFramebuffer(), makeRenderbuffer(), {}};
     glBindRenderbuffer(GL_RENDERBUFFER, buffers.color.id());
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers.depth.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer.id());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.color.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers.depth.id());
+    if (withDepth) {
+        buffers.depth = makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers.depth.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers.depth.id());
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return {};
     return buffers;
 }
@@ -28,17 +31,20 @@ void RenderTarget::begin(int width, int height, int samples) {
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         samples_ = std::clamp(samples, 0, static_cast<int>(most));
         multisampled_ = {};
-        resolved_ = build(width, height, 0);
+        resolved_ = {};
+        // Only colour is resolved, so the plain framebuffer needs a depth buffer only to be drawn in.
+        resolved_ = build(width, height, 0, samples_ == 0);
         if (!resolved_.framebuffer) {
             Log::error("renderer: no framebuffer of " + std::to_string(width) + " × " + std::to_string(height) +
                        " pixels could be made; drawing into the window without multisampling");
             samples_ = 0;
         } else if (samples_ > 0) {
-            multisampled_ = build(width, height, samples_);
+            multisampled_ = build(width, height, samples_, true);
             if (!multisampled_.framebuffer) {
                 Log::warning("renderer: " + std::to_string(samples_) +
                              "× multisampling is not available; drawing without");
                 samples_ = 0;
+                resolved_ = build(width, height, 0, true);
             }
         }
     }

@@ -22,9 +22,9 @@ private:
     struct Buffers {
         GlObject framebuffer;
         GlObject color;
-        GlObject depth;
+        GlObject depth;  // none on a framebuffer that is only resolved into
     };
-    static Buffers build(int width, int height, int samples);
+    static Buffers build(int width, int height, int samples, bool withDepth);
 
     Buffers multisampled_;  // empty without multisampling
     Buffers resolved_;

@@ -51,16 +51,25 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
-uniform mat4 model;
-uniform mat3 normalMatrix;
+// Per instance (instances.h): placement and surface of the solid.
+layout(location = 3) in mat4 model;
+layout(location = 7) in mat3 normalMatrix;
+layout(location = 10) in vec4 surface;  // base colour; smoothness in w
+layout(location = 11) in vec3 emission;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec3 vertexColor;
+flat out vec3 baseColor;
+flat out vec3 glow;
+flat out float smoothness;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
     worldNormal = normalMatrix * normal;
     vertexColor = color.rgb;
+    baseColor = surface.rgb;
+    glow = emission;
+    smoothness = surface.w;
     gl_Position = frame.viewProjection * world;
 }
 )";
@@ -69,9 +78,9 @@ const char* const kLitFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec3 vertexColor;
-uniform vec3 baseColor;
-uniform vec3 emission;
-uniform float smoothness;
+flat in vec3 baseColor;
+flat in vec3 glow;
+flat in float smoothness;
 out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
@@ -98,7 +107,7 @@ void main() {
     float facing = pow(1.0 - max(dot(n, toCamera), 0.0), 5.0);
     vec3 skyReflection = skyColor(reflect(-toCamera, n)) * (0.04 + 0.96 * facing) * 0.5 * smoothness * smoothness;
 
-    vec3 lit = diffuse + specular + skyReflection + toLinear(emission);
+    vec3 lit = diffuse + specular + skyReflection + toLinear(glow);
     fragColor = vec4(toDisplay(fogged(lit, worldPosition)), 1.0);
 }
 )";

@@ -78,6 +78,37 @@ TEST_F(SceneRendering, EmissionGlowsAboveTheLitColourAndBrighterBeyondOne) {
     }
 }
 
+// Scenery that stays put is drawn from solids kept between frames: a field of boxes costs one draw
+// call, those behind the camera are left out, and a box moved, destroyed or made anew shows so on
+// the very next frame (under the address sanitiser, a solid kept for a freed object would be caught).
+TEST_F(SceneRendering, SceneryIsBatchedCulledAndFollowsEveryChange) {
+    addCamera({0, 1, -6}, {0, 0, 0});
+    for (int i = 0; i < 10; ++i) {
+        addShape("Ahead", PrimitiveShape::Box, {static_cast<float>(i - 5), 8, 30}, {0.5f, 0.5f, 0.5f}, kRed);
+        addShape("Behind", PrimitiveShape::Box, {static_cast<float>(i - 5), 1, -30}, {0.5f, 0.5f, 0.5f}, kRed);
+    }
+    SceneObject* box = &addShape("Box", PrimitiveShape::Box, {0, 1, 0}, {1.5f, 1.5f, 1.5f}, kRed);
+    ASSERT_TRUE(redDominant(centre(draw())));
+    const RenderStats& stats = renderer_->lastFrameStats();
+    EXPECT_EQ(stats.solidsDrawn, 11);
+    EXPECT_EQ(stats.solidsCulled, 10);
+    EXPECT_EQ(stats.drawCalls, 2) << "the sky and one batch of boxes";
+    draw();
+    EXPECT_FALSE(stats.sceneryPlaced) << "an unchanged scene keeps its placed scenery";
+
+    box->transform().setPosition({40, 1, 0});
+    EXPECT_FALSE(redDominant(centre(draw()))) << "moved out of view";
+    EXPECT_TRUE(stats.sceneryPlaced);
+    box->transform().setPosition({0, 1, 0});
+    ASSERT_TRUE(redDominant(centre(draw())));
+
+    scene().destroy(*box);
+    scene().sweepDestroyed();
+    EXPECT_FALSE(redDominant(centre(draw()))) << "destroyed";
+    box = &addShape("NewBox", PrimitiveShape::Box, {0, 1, 0}, {1.5f, 1.5f, 1.5f}, kRed);
+    EXPECT_TRUE(redDominant(centre(draw()))) << "made anew";
+}
+
 TEST_F(SceneRendering, ANarrowerFieldOfViewShowsTheBoxLarger) {
     Camera& camera = addCamera({0, 1, -12}, {0, 0, 0});
     addShape("Box", PrimitiveShape::Box, {0, 1, 0}, {1.5f, 1.5f, 1.5f}, kRed);

@@ -59,13 +59,13 @@ public:
         // Every change of the frame reaches the mixer at once.
         alcSuspendContext(output_.context);
         const Motion listener = placeListener(scene, seconds);
-        for (const SceneObject* object : scene.objects()) {
-            if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-            for (SoundSource* source : object->getComponents<SoundSource>())
-                if (Voiced* voiced = voiceFor(*source)) {
-                    voiced->seenInFrame = frame_;
-                    voiced->voice->mirror(listener, seconds, buffers_);
-                }
+        for (SoundSource* source : scene.componentsOfType<SoundSource>()) {
+            const SceneObject& object = source->object();
+            if (object.isDestroyed() || !object.activeInHierarchy()) continue;
+            if (Voiced* voiced = voiceFor(*source)) {
+                voiced->seenInFrame = frame_;
+                voiced->voice->mirror(listener, seconds, buffers_);
+            }
         }
         // Sources on objects that went inactive or are being destroyed fall silent now.
         std::erase_if(voices_, [this](const auto& item) { return item.second.seenInFrame != frame_; });

@@ -13,10 +13,9 @@ void Camera::describe(Describe<Camera>& d) {
 
 Camera* mainCamera(const Scene& scene) {
     Camera* first = nullptr;
-    for (const SceneObject* object : scene.objects()) {
-        if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        auto* camera = object->getComponent<Camera>();
-        if (!camera) continue;
+    for (Camera* camera : scene.componentsOfType<Camera>()) {
+        const SceneObject& object = camera->object();
+        if (object.isDestroyed() || !object.activeInHierarchy()) continue;
         if (camera->isMain) return camera;
         if (!first) first = camera;
     }

@@ -56,8 +56,9 @@ public:
     SceneObject* root(std::size_t index) const { return index < roots_.size() ? roots_[index].get() : nullptr; }
     // Every object in creation order, active or not, destroyed ones until the sweep.
     const std::vector<SceneObject*>& objects() const { return objects_; }
-    // Every attached component that is a T, in the order they were attached, kept by attach and
-    // detach rather than found by walking the objects; inactive objects' components included.
+    // Every attached component that is a T, kept by attach and detach rather than found by walking
+    // the objects, in a walk's order: objects in creation order, each object's in attach order.
+    // Inactive and destroyed (until the sweep) objects' components included.
     template <typename T>
     std::vector<T*> componentsOfType() const;
     // Moves on whenever objects or components come or go, or objects change parent, activity, name
@@ -123,16 +124,18 @@ private:
 template <typename T>
 std::vector<T*> Scene::componentsOfType() const {
     std::vector<T*> found;
-    std::size_t kindsFound = 0;
     for (const auto& attached : attachedByKind_) {
         if (attached.empty() || !attached.front()->template as<T>()) continue;
-        ++kindsFound;
         for (Component* component : attached) found.push_back(component->template as<T>());
     }
-    if (kindsFound > 1)
-        std::sort(found.begin(), found.end(), [](T* a, T* b) {
-            return static_cast<Component*>(a)->attachOrder_ < static_cast<Component*>(b)->attachOrder_;
-        });
+    const auto walkOrder = [](T* a, T* b) {
+        const Component& first = *a;
+        const Component& second = *b;
+        const auto firstObject = first.object().creationIndex();
+        const auto secondObject = second.object().creationIndex();
+        return firstObject != secondObject ? firstObject < secondObject : first.attachOrder_ < second.attachOrder_;
+    };
+    if (!std::is_sorted(found.begin(), found.end(), walkOrder)) std::sort(found.begin(), found.end(), walkOrder);
     return found;
 }
 

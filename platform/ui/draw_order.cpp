@@ -23,9 +23,8 @@ void collectWidgets(const SceneObject& object, const Canvas& canvas, std::vector
 
 std::vector<const Canvas*> canvasesInDrawOrder(const Scene& scene) {
     std::vector<const Canvas*> canvases;
-    for (const SceneObject* object : scene.objects())
-        if (shown(*object))
-            if (const auto* canvas = object->getComponent<Canvas>()) canvases.push_back(canvas);
+    for (const Canvas* canvas : scene.componentsOfType<Canvas>())
+        if (shown(canvas->object())) canvases.push_back(canvas);
     // Objects come in creation order, so a stable sort keeps the earlier of equal canvases first.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -7,8 +7,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bounds_grid.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/triangle_ray_grid.h"
 #include "platform/scene/scene.h"
 
 namespace redline {
@@ -24,6 +26,43 @@ constexpr float kTriggerContactSlop = 1e-3f;  // m: a trigger contact this close
 constexpr float kDefaultGravity = -9.81f;     // m/s²
 
 bool samePlacement(Vec3 p, Quat q, Vec3 p2, Quat q2) { return p == p2 && q == q2; }
+
+// What a ray cast may hit, by the collider it would hit.
+bool rayMayHit(const Collider& hit, const RaycastOptions& options) {
+    if (hit.isTrigger && !options.hitTriggers) return false;
+    if (hit.layer < 0 || hit.layer >= layers::kCount || !(options.layerMask & (1u << hit.layer))) return false;
+    return !(options.ignoreBody && hit.attachedRigidBody() == options.ignoreBody);
+}
+
+// Whether Bullet's broadphase ray test reaches an object: the same box test of the object's leaf in
+// the broadphase tree, on the ray as btCollisionWorld::rayTest prepares it.
+class BroadphaseRay {
+public:
+    BroadphaseRay(const btVector3& from, const btVector3& to) : from_(from) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverseDirection_[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+            signs_[i] = inverseDirection_[i] < btScalar(0);
+        }
+        lambdaMax_ = direction.dot(to - from);
+    }
+
+    bool reaches(const btCollisionObject& object) const {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return false;
+        const btVector3 noExtent(0, 0, 0);
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins() - noExtent, proxy->leaf->volume.Maxs() - noExtent};
+        btScalar tmin = 1.f;
+        return btRayAabb2(from_, inverseDirection_, signs_, bounds, tmin, 0.f, lambdaMax_);
+    }
+
+private:
+    btVector3 from_;
+    btVector3 inverseDirection_;
+    unsigned int signs_[3] = {};
+    btScalar lambdaMax_ = 0;
+};
 
 // Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
 // of a frozen (kinematic) car, and a trigger riding on a body of static scenery.
@@ -64,6 +103,7 @@ struct PhysicsWorld::Native {
         std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
         std::vector<int> meshIndices;
         std::vector<btScalar> meshPositions;
+        std::unique_ptr<TriangleRayGrid> rayGrid;  // of a mesh's triangles, for short rays
         std::unique_ptr<btCollisionObject> object;
         bool dirty = true;
         bool inWorld = false;
@@ -90,6 +130,16 @@ struct PhysicsWorld::Native {
     std::map<int, ColliderEntry> colliders;
     std::vector<SubstepHook*> hooks;
     std::set<std::pair<int, const Collider*>> overlaps;  // (trigger entry, other collider) of the last step
+
+    // What ray casts test, kept from Bullet's objects as they are: rebuilt when one is added, removed
+    // or a static one moved, never from the scene directly (Bullet only sees a move at the next sync).
+    struct RayIndex {
+        bool stale = true;
+        std::vector<const BodyEntry*> bodies;
+        std::vector<const ColliderEntry*> moving;   // triggers riding on bodies
+        std::vector<const ColliderEntry*> scenery;  // the grid's items
+        BoundsGrid grid;
+    } rays;
 
     // Collision objects point back at their entries through user index (id) and pointer (kind).
     static constexpr int kBodyKind = 1;
@@ -157,11 +207,38 @@ struct PhysicsWorld::Native {
     void removeFromWorld(BodyEntry& entry) {
         if (entry.inWorld) world.removeRigidBody(entry.body.get());
         entry.inWorld = false;
+        rays.stale = true;
     }
 
     void removeFromWorld(ColliderEntry& entry) {
         if (entry.inWorld) world.removeCollisionObject(entry.object.get());
         entry.inWorld = false;
+        rays.stale = true;
+    }
+
+    void refreshRayIndex() {
+        if (!rays.stale) return;
+        rays.stale = false;
+        rays.bodies.clear();
+        rays.moving.clear();
+        rays.scenery.clear();
+        for (const auto& [id, entry] : bodies)
+            if (entry.inWorld) rays.bodies.push_back(&entry);
+        std::vector<BoundsGrid::Box> boxes;
+        for (const auto& [id, entry] : colliders) {
+            if (!entry.inWorld) continue;
+            if (!entry.object->isStaticObject()) {
+                rays.moving.push_back(&entry);
+                continue;
+            }
+            // The broadphase leaf is what Bullet's own ray test culls by; a little more does no harm.
+            const auto* proxy = static_cast<const btDbvtProxy*>(entry.object->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf) continue;
+            const btVector3 slack(0.05f, 0.05f, 0.05f);
+            boxes.push_back({proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack});
+            rays.scenery.push_back(&entry);
+        }
+        rays.grid.build(boxes);
     }
 
     void build(int id, BodyEntry& entry) {
@@ -226,6 +303,7 @@ struct PhysicsWorld::Native {
         world.addRigidBody(entry.body.get());
         if (!component.useGravity) entry.body->setGravity(btVector3(0, 0, 0));
         entry.inWorld = true;
+        rays.stale = true;
         entry.lastPosition = bodyPosition;
         entry.lastRotation = bodyRotation;
         entry.dirty = false;
@@ -234,6 +312,7 @@ struct PhysicsWorld::Native {
     void build(int id, ColliderEntry& entry) {
         removeFromWorld(entry);
         entry.object.reset();
+        entry.rayGrid.reset();
         entry.shape.reset();
         Collider& component = *entry.component;
         entry.dirty = false;
@@ -247,6 +326,8 @@ struct PhysicsWorld::Native {
         if (!component.object().activeInHierarchy() || component.object().isDestroyed()) return;
         entry.shape = makeShape(component, &entry);
         if (!entry.shape) return;
+        if (component.shape() == ColliderShape::Mesh)
+            entry.rayGrid = std::make_unique<TriangleRayGrid>(static_cast<btBvhTriangleMeshShape&>(*entry.shape));
         entry.object = std::make_unique<btCollisionObject>();
         entry.object->setCollisionShape(entry.shape.get());
         entry.object->setUserIndex(id);
@@ -263,6 +344,7 @@ struct PhysicsWorld::Native {
                                  component.isTrigger ? btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger
                                                      : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         entry.inWorld = true;
+        rays.stale = true;
     }
 
     void place(ColliderEntry& entry) {
@@ -273,6 +355,7 @@ struct PhysicsWorld::Native {
         const Vec3 center = atOrigin ? entry.lastPosition
                                                                               : placement.transformPoint(entry.component->center);
         entry.object->setWorldTransform(bt(center, entry.lastRotation));
+        if (entry.object->isStaticObject()) rays.stale = true;
     }
 
     // Objects moved by game code since the last step carry their bodies and colliders along.
@@ -580,45 +663,113 @@ void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     }
 }
 
+namespace {
+
+// The closest hit that a ray cast may take, as Bullet's ray tests report them.
+struct ClosestRayHit : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld::Native& native;
+    const RaycastOptions& options;
+    Collider* collider = nullptr;
+    btVector3 normal;
+    ClosestRayHit(const PhysicsWorld::Native& n, const RaycastOptions& o) : native(n), options(o) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+};
+
+std::optional<RaycastHit> rayHit(Vec3 origin, Vec3 unit, float maxDistance, btScalar fraction, Collider& collider, const btVector3& normal) {
+    RaycastHit hit;
+    hit.distance = fraction * maxDistance;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = vec(normal.normalized());
+    hit.collider = &collider;
+    hit.rigidBody = collider.attachedRigidBody();
+    hit.object = hit.rigidBody ? &hit.rigidBody->object() : &collider.object();
+    return hit;
+}
+
+}  // namespace
+
+btScalar ClosestRayHit::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const bool compound = result.m_collisionObject->getUserIndex2() == PhysicsWorld::Native::kBodyKind;
+    Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
+    if (!hit || !rayMayHit(*hit, options)) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    collider = hit;
+    normal = normalInWorldSpace ? result.m_hitNormalLocal : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return result.m_hitFraction;
+}
+
+// Bullet's own search finds the objects through its broadphase and takes the first of equally near
+// hits in its tree's order. The index below tests the same objects (those the broadphase reaches,
+// less those the options rule out whole) with the same arithmetic, each on its own; the nearest
+// wins, and a tie between two objects, whose winner only the tree's order decides, goes to Bullet.
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 const RaycastOptions& options) const {
     const Vec3 unit = direction.normalized();
     if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
-
-    struct Closest : btCollisionWorld::RayResultCallback {
-        const Native& native;
-        const RaycastOptions& options;
-        Collider* collider = nullptr;
-        btVector3 normal;
-        Closest(const Native& n, const RaycastOptions& o) : native(n), options(o) {}
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            const bool compound = result.m_collisionObject->getUserIndex2() == Native::kBodyKind;
-            Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
-            if (!hit) return m_closestHitFraction;
-            if (hit->isTrigger && !options.hitTriggers) return m_closestHitFraction;
-            if (hit->layer < 0 || hit->layer >= layers::kCount || !(options.layerMask & (1u << hit->layer))) return m_closestHitFraction;
-            if (options.ignoreBody && hit->attachedRigidBody() == options.ignoreBody) return m_closestHitFraction;
-            m_closestHitFraction = result.m_hitFraction;
-            m_collisionObject = result.m_collisionObject;
-            collider = hit;
-            normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                        : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-            return result.m_hitFraction;
-        }
-    } callback(*native_, options);
+    Native& native = *native_;
+    native.refreshRayIndex();
     const btVector3 from = bt(origin);
     const btVector3 to = bt(origin + unit * maxDistance);
-    native_->world.rayTest(from, to, callback);
+    const std::vector<int>* scenery = native.rays.grid.near(from, to);
+    if (!scenery) return raycastThroughBroadphase(origin, direction, maxDistance, options);
+
+    const BroadphaseRay broadphase(from, to);
+    btTransform rayFrom;
+    rayFrom.setIdentity();
+    rayFrom.setOrigin(from);
+    btTransform rayTo;
+    rayTo.setIdentity();
+    rayTo.setOrigin(to);
+    btScalar nearest = 1;
+    Collider* nearestCollider = nullptr;
+    btVector3 nearestNormal;
+    bool tied = false;
+    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles) {
+        ClosestRayHit candidate(native, options);
+        if (!candidate.needsCollision(object.getBroadphaseHandle())) return;
+        if (triangles)
+            triangles->rayTest(object, from, to, candidate);
+        else
+            btCollisionWorld::rayTestSingle(rayFrom, rayTo, &object, object.getCollisionShape(), object.getWorldTransform(), candidate);
+        if (!candidate.collider) return;
+        if (!nearestCollider || candidate.m_closestHitFraction < nearest) {
+            nearest = candidate.m_closestHitFraction;
+            nearestCollider = candidate.collider;
+            nearestNormal = candidate.normal;
+            tied = false;
+        } else if (candidate.m_closestHitFraction == nearest) {
+            tied = true;
+        }
+    };
+    const auto testCollider = [&](const Native::ColliderEntry& entry) {
+        if (broadphase.reaches(*entry.object) && rayMayHit(*entry.component, options)) test(*entry.object, entry.rayGrid.get());
+    };
+
+    for (const Native::BodyEntry* entry : native.rays.bodies) {
+        // A car's own shape takes none of its suspension rays.
+        const auto ignored = [&](const Collider* child) { return child->attachedRigidBody() == options.ignoreBody; };
+        if (options.ignoreBody == entry->component && std::all_of(entry->childColliders.begin(), entry->childColliders.end(), ignored))
+            continue;
+        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr);
+    }
+    for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
+    for (int item : *scenery) testCollider(*native.rays.scenery[static_cast<std::size_t>(item)]);
+
+    if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);
+    if (!nearestCollider) return std::nullopt;
+    return rayHit(origin, unit, maxDistance, nearest, *nearestCollider, nearestNormal);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastThroughBroadphase(Vec3 origin, Vec3 direction, float maxDistance,
+                                                                 const RaycastOptions& options) const {
+    const Vec3 unit = direction.normalized();
+    if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
+    ClosestRayHit callback(*native_, options);
+    native_->world.rayTest(bt(origin), bt(origin + unit * maxDistance), callback);
     if (!callback.collider) return std::nullopt;
-    RaycastHit hit;
-    hit.distance = callback.m_closestHitFraction * maxDistance;
-    hit.point = origin + unit * hit.distance;
-    hit.normal = vec(callback.normal.normalized());
-    hit.collider = callback.collider;
-    hit.rigidBody = callback.collider->attachedRigidBody();
-    hit.object = hit.rigidBody ? &hit.rigidBody->object() : &callback.collider->object();
-    return hit;
+    return rayHit(origin, unit, maxDistance, callback.m_closestHitFraction, *callback.collider, callback.normal);
 }
 
 void PhysicsWorld::syncWithScene() { native_->syncFromObjects(); }

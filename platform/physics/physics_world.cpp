@@ -27,11 +27,13 @@ constexpr float kDefaultGravity = -9.81f;     // m/s²
 
 bool samePlacement(Vec3 p, Quat q, Vec3 p2, Quat q2) { return p == p2 && q == q2; }
 
-// What a ray cast may hit, by the collider it would hit.
-bool rayMayHit(const Collider& hit, const RaycastOptions& options) {
+// What a ray cast may hit, by the collider it would hit; the first part is cheap to ask before testing.
+bool rayMayHitKind(const Collider& hit, const RaycastOptions& options) {
     if (hit.isTrigger && !options.hitTriggers) return false;
-    if (hit.layer < 0 || hit.layer >= layers::kCount || !(options.layerMask & (1u << hit.layer))) return false;
-    return !(options.ignoreBody && hit.attachedRigidBody() == options.ignoreBody);
+    return hit.layer >= 0 && hit.layer < layers::kCount && (options.layerMask & (1u << hit.layer));
+}
+bool rayMayHit(const Collider& hit, const RaycastOptions& options) {
+    return rayMayHitKind(hit, options) && !(options.ignoreBody && hit.attachedRigidBody() == options.ignoreBody);
 }
 
 // Whether Bullet's broadphase ray test reaches an object: the same box test of the object's leaf in
@@ -112,6 +114,11 @@ struct PhysicsWorld::Native {
         // What the collider was when last built: part of a body's shape, or an object of its own.
         RigidBody* body = nullptr;
         bool trigger = false;
+        // The object and its ancestors, each with its transform's version, and the bodies' count
+        // of changes, when the collider was last synced: while both hold, neither its placement nor
+        // the body it belongs to can have changed.
+        std::vector<std::pair<const Transform*, std::uint64_t>> syncedChain;
+        std::uint64_t syncedBodies = 0;
     };
 
     // Solid colliders under a body make its shape; triggers and scenery are objects of their own.
@@ -140,6 +147,30 @@ struct PhysicsWorld::Native {
         std::vector<const ColliderEntry*> scenery;  // the grid's items
         BoundsGrid grid;
     } rays;
+    bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
+    std::uint64_t bodyChanges = 1;  // bumped when a rigid body joins or leaves, so colliders look again for theirs
+
+    static bool chainUnchanged(const ColliderEntry& entry) {
+        std::size_t i = 0;
+        for (const SceneObject* node = &entry.component->object(); node; node = node->parent(), ++i) {
+            if (i == entry.syncedChain.size()) return false;
+            const auto& [transform, version] = entry.syncedChain[i];
+            if (transform != &node->transform() || version != node->transform().version()) return false;
+        }
+        return i == entry.syncedChain.size();
+    }
+
+    void markSynced(ColliderEntry& entry) const {
+        entry.syncedChain.clear();
+        for (const SceneObject* node = &entry.component->object(); node; node = node->parent())
+            entry.syncedChain.emplace_back(&node->transform(), node->transform().version());
+        entry.syncedBodies = bodyChanges;
+    }
+
+    // Scenery that neither moved nor changed needs no look at all.
+    bool settled(const ColliderEntry& entry) const {
+        return !entry.dirty && entry.trigger == entry.component->isTrigger && entry.syncedBodies == bodyChanges && chainUnchanged(entry);
+    }
 
     // Collision objects point back at their entries through user index (id) and pointer (kind).
     static constexpr int kBodyKind = 1;
@@ -360,9 +391,13 @@ struct PhysicsWorld::Native {
 
     // Objects moved by game code since the last step carry their bodies and colliders along.
     void syncFromObjects() {
-        for (auto& [id, entry] : colliders)
+        std::vector<ColliderEntry*> unsettled;
+        for (auto& [id, entry] : colliders) {
+            if (settled(entry)) continue;
+            unsettled.push_back(&entry);
             if (entry.dirty || entry.trigger != entry.component->isTrigger || entry.body != entry.component->attachedRigidBody())
                 build(id, entry);
+        }
         for (auto& [id, entry] : bodies)
             if (entry.dirty || (entry.body && (entry.kinematic != entry.component->isKinematic() ||
                                               entry.mass != std::max(entry.component->mass, 1e-3f) ||
@@ -383,13 +418,15 @@ struct PhysicsWorld::Native {
             entry.lastPosition = position;
             entry.lastRotation = rotation;
         }
-        for (auto& [id, entry] : colliders) {
-            if (!entry.object) continue;
-            const Transform& placement = entry.component->object().transform();
-            if (!samePlacement(placement.position(), placement.rotation(), entry.lastPosition, entry.lastRotation)) {
-                place(entry);
-                world.updateSingleAabb(entry.object.get());
+        for (ColliderEntry* entry : unsettled) {
+            if (entry->object) {
+                const Transform& placement = entry->component->object().transform();
+                if (!samePlacement(placement.position(), placement.rotation(), entry->lastPosition, entry->lastRotation)) {
+                    place(*entry);
+                    world.updateSingleAabb(entry->object.get());
+                }
             }
+            markSynced(*entry);
         }
     }
 
@@ -462,6 +499,7 @@ void PhysicsWorld::add(RigidBody& body) {
     body.link().world = this;
     body.link().id = id;
     native_->bodies[id].component = &body;
+    ++native_->bodyChanges;
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -469,6 +507,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     if (!entry) return;
     native_->removeFromWorld(*entry);
     native_->bodies.erase(body.link().id);
+    ++native_->bodyChanges;
     body.link() = NativeLink();
     for (auto& [id, collider] : native_->colliders)
         if (collider.body == &body) {
@@ -609,6 +648,7 @@ void PhysicsWorld::substep(float seconds) {
 
 void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     native_->syncFromObjects();
+    native_->stepping = true;
     int substeps = 1;
     for (SubstepHook* hook : native_->hooks) {
         hook->beforeStep();
@@ -618,6 +658,7 @@ void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     const float each = seconds / static_cast<float>(substeps);
     // A zero maximum makes Bullet take exactly the step it is given: n substeps of h/n each.
     for (int i = 0; i < substeps; ++i) native_->world.stepSimulation(each, 0);
+    native_->stepping = false;
     for (auto& [id, entry] : native_->bodies) entry.component->clearPendingForces();
     native_->syncToObjects();
 
@@ -744,14 +785,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         }
     };
     const auto testCollider = [&](const Native::ColliderEntry& entry) {
-        if (broadphase.reaches(*entry.object) && rayMayHit(*entry.component, options)) test(*entry.object, entry.rayGrid.get());
+        if (broadphase.reaches(*entry.object) && rayMayHitKind(*entry.component, options)) test(*entry.object, entry.rayGrid.get());
     };
 
     for (const Native::BodyEntry* entry : native.rays.bodies) {
-        // A car's own shape takes none of its suspension rays.
-        const auto ignored = [&](const Collider* child) { return child->attachedRigidBody() == options.ignoreBody; };
-        if (options.ignoreBody == entry->component && std::all_of(entry->childColliders.begin(), entry->childColliders.end(), ignored))
-            continue;
+        // A car's own shape takes none of its suspension rays: within a step, every collider in a
+        // body's shape is attached to that body, since the step's sync rebuilt any that moved.
+        if (native.stepping && options.ignoreBody == entry->component) continue;
         if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr);
     }
     for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -27,13 +28,10 @@ constexpr float kDefaultGravity = -9.81f;     // m/s²
 
 bool samePlacement(Vec3 p, Quat q, Vec3 p2, Quat q2) { return p == p2 && q == q2; }
 
-// What a ray cast may hit, by the collider it would hit; the first part is cheap to ask before testing.
+// What a ray cast may hit by the kind of collider it would hit; the body it would hit is asked apart.
 bool rayMayHitKind(const Collider& hit, const RaycastOptions& options) {
     if (hit.isTrigger && !options.hitTriggers) return false;
     return hit.layer >= 0 && hit.layer < layers::kCount && (options.layerMask & (1u << hit.layer));
-}
-bool rayMayHit(const Collider& hit, const RaycastOptions& options) {
-    return rayMayHitKind(hit, options) && !(options.ignoreBody && hit.attachedRigidBody() == options.ignoreBody);
 }
 
 // Whether Bullet's broadphase ray test reaches an object: the same box test of the object's leaf in
@@ -710,6 +708,10 @@ namespace {
 struct ClosestRayHit : btCollisionWorld::RayResultCallback {
     const PhysicsWorld::Native& native;
     const RaycastOptions& options;
+    // The body every collider of the tested object is attached to, when that is known without
+    // looking up the scene (within a step); else each hit's collider is asked.
+    bool ownerKnown = false;
+    const RigidBody* owner = nullptr;
     Collider* collider = nullptr;
     btVector3 normal;
     ClosestRayHit(const PhysicsWorld::Native& n, const RaycastOptions& o) : native(n), options(o) {}
@@ -733,7 +735,8 @@ btScalar ClosestRayHit::addSingleResult(btCollisionWorld::LocalRayResult& result
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const bool compound = result.m_collisionObject->getUserIndex2() == PhysicsWorld::Native::kBodyKind;
     Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
-    if (!hit || !rayMayHit(*hit, options)) return m_closestHitFraction;
+    if (!hit || !rayMayHitKind(*hit, options)) return m_closestHitFraction;
+    if (options.ignoreBody && (ownerKnown ? owner : hit->attachedRigidBody()) == options.ignoreBody) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     collider = hit;
@@ -743,8 +746,9 @@ btScalar ClosestRayHit::addSingleResult(btCollisionWorld::LocalRayResult& result
 
 // Bullet's own search finds the objects through its broadphase and takes the first of equally near
 // hits in its tree's order. The index below tests the same objects (those the broadphase reaches,
-// less those the options rule out whole) with the same arithmetic, each on its own; the nearest
-// wins, and a tie between two objects, whose winner only the tree's order decides, goes to Bullet.
+// less those the options rule out whole) with the same arithmetic, each as if it came first but
+// for hits farther than the nearest so far, which cannot change the answer; the nearest wins, and
+// a tie between two objects, whose winner only the tree's order decides, goes to Bullet.
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 const RaycastOptions& options) const {
     const Vec3 unit = direction.normalized();
@@ -767,9 +771,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     Collider* nearestCollider = nullptr;
     btVector3 nearestNormal;
     bool tied = false;
-    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles) {
+    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, const RigidBody* owner) {
         ClosestRayHit candidate(native, options);
         if (!candidate.needsCollision(object.getBroadphaseHandle())) return;
+        // Within a step the sync has just matched every collider to the body it is attached to.
+        candidate.ownerKnown = native.stepping;
+        candidate.owner = owner;
+        // Hits as near as the nearest so far still come through, so that a tie shows.
+        if (nearestCollider) candidate.m_closestHitFraction = std::nextafter(nearest, btScalar(2));
         if (triangles)
             triangles->rayTest(object, from, to, candidate);
         else
@@ -785,17 +794,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         }
     };
     const auto testCollider = [&](const Native::ColliderEntry& entry) {
-        if (broadphase.reaches(*entry.object) && rayMayHitKind(*entry.component, options)) test(*entry.object, entry.rayGrid.get());
+        if (broadphase.reaches(*entry.object) && rayMayHitKind(*entry.component, options))
+            test(*entry.object, entry.rayGrid.get(), entry.body);
     };
 
-    for (const Native::BodyEntry* entry : native.rays.bodies) {
-        // A car's own shape takes none of its suspension rays: within a step, every collider in a
-        // body's shape is attached to that body, since the step's sync rebuilt any that moved.
-        if (native.stepping && options.ignoreBody == entry->component) continue;
-        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr);
-    }
-    for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
     for (int item : *scenery) testCollider(*native.rays.scenery[static_cast<std::size_t>(item)]);
+    for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
+    for (const Native::BodyEntry* entry : native.rays.bodies) {
+        // A car's own shape takes none of its suspension rays.
+        if (native.stepping && options.ignoreBody == entry->component) continue;
+        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component);
+    }
 
     if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);
     if (!nearestCollider) return std::nullopt;

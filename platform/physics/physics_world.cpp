@@ -77,6 +77,32 @@ public:
     }
 };
 
+// Bullet recomputes the bounds of every object in every substep. A static object's stay what they
+// were until it is moved (or its shape changes), which bumps its update revision; until then the
+// bounds already in the broadphase are handed back to it as they are, so that the broadphase's own
+// bookkeeping (which objects it counts as recently moved) goes exactly as before.
+class SceneryAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (proxy && object->isStaticObject() && object->getUserIndex3() == object->getUpdateRevisionInternal()) {
+                const btVector3 min = proxy->m_aabbMin;
+                const btVector3 max = proxy->m_aabbMax;
+                m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+                continue;
+            }
+            updateSingleAabb(object);
+            // User index 3 is ours: the revision the bounds in the broadphase were computed at.
+            if (object->isStaticObject()) object->setUserIndex3(object->getUpdateRevisionInternal());
+        }
+    }
+};
+
 }  // namespace
 
 // Everything that is Bullet lives here.
@@ -128,7 +154,7 @@ struct PhysicsWorld::Native {
     TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SceneryAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     int nextId = 0;
     std::map<int, BodyEntry> bodies;        // ordered: steps are deterministic
@@ -372,6 +398,7 @@ struct PhysicsWorld::Native {
         world.addCollisionObject(entry.object.get(), component.isTrigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter,
                                  component.isTrigger ? btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger
                                                      : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        entry.object->setUserIndex3(entry.object->getUpdateRevisionInternal() - 1);  // bounds still to be computed
         entry.inWorld = true;
         rays.stale = true;
     }

@@ -738,20 +738,21 @@ struct ClosestRayHit : btCollisionWorld::RayResultCallback {
     // The body every collider of the tested object is attached to, when that is known without
     // looking up the scene (within a step); else each hit's collider is asked.
     bool ownerKnown = false;
-    const RigidBody* owner = nullptr;
+    RigidBody* owner = nullptr;
     Collider* collider = nullptr;
     btVector3 normal;
     ClosestRayHit(const PhysicsWorld::Native& n, const RaycastOptions& o) : native(n), options(o) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 };
 
-std::optional<RaycastHit> rayHit(Vec3 origin, Vec3 unit, float maxDistance, btScalar fraction, Collider& collider, const btVector3& normal) {
+std::optional<RaycastHit> rayHit(Vec3 origin, Vec3 unit, float maxDistance, btScalar fraction, Collider& collider, RigidBody* body,
+                                 const btVector3& normal) {
     RaycastHit hit;
     hit.distance = fraction * maxDistance;
     hit.point = origin + unit * hit.distance;
     hit.normal = vec(normal.normalized());
     hit.collider = &collider;
-    hit.rigidBody = collider.attachedRigidBody();
+    hit.rigidBody = body;
     hit.object = hit.rigidBody ? &hit.rigidBody->object() : &collider.object();
     return hit;
 }
@@ -796,9 +797,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     rayTo.setOrigin(to);
     btScalar nearest = 1;
     Collider* nearestCollider = nullptr;
+    RigidBody* nearestOwner = nullptr;
     btVector3 nearestNormal;
     bool tied = false;
-    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, const RigidBody* owner) {
+    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, RigidBody* owner) {
         ClosestRayHit candidate(native, options);
         if (!candidate.needsCollision(object.getBroadphaseHandle())) return;
         // Within a step the sync has just matched every collider to the body it is attached to.
@@ -814,6 +816,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         if (!nearestCollider || candidate.m_closestHitFraction < nearest) {
             nearest = candidate.m_closestHitFraction;
             nearestCollider = candidate.collider;
+            nearestOwner = owner;
             nearestNormal = candidate.normal;
             tied = false;
         } else if (candidate.m_closestHitFraction == nearest) {
@@ -835,7 +838,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 
     if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);
     if (!nearestCollider) return std::nullopt;
-    return rayHit(origin, unit, maxDistance, nearest, *nearestCollider, nearestNormal);
+    RigidBody* body = native.stepping ? nearestOwner : nearestCollider->attachedRigidBody();
+    return rayHit(origin, unit, maxDistance, nearest, *nearestCollider, body, nearestNormal);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycastThroughBroadphase(Vec3 origin, Vec3 direction, float maxDistance,
@@ -845,7 +849,8 @@ std::optional<RaycastHit> PhysicsWorld::raycastThroughBroadphase(Vec3 origin, Ve
     ClosestRayHit callback(*native_, options);
     native_->world.rayTest(bt(origin), bt(origin + unit * maxDistance), callback);
     if (!callback.collider) return std::nullopt;
-    return rayHit(origin, unit, maxDistance, callback.m_closestHitFraction, *callback.collider, callback.normal);
+    return rayHit(origin, unit, maxDistance, callback.m_closestHitFraction, *callback.collider, callback.collider->attachedRigidBody(),
+                  callback.normal);
 }
 
 void PhysicsWorld::syncWithScene() { native_->syncFromObjects(); }

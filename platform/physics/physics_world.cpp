@@ -173,6 +173,7 @@ struct PhysicsWorld::Native {
     } rays;
     bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
     std::uint64_t bodyChanges = 1;  // bumped when a rigid body joins or leaves, so colliders look again for theirs
+    std::vector<ColliderEntry*> unsettled;  // of the sync under way
 
     static bool chainUnchanged(const ColliderEntry& entry) {
         std::size_t i = 0;
@@ -416,7 +417,7 @@ struct PhysicsWorld::Native {
 
     // Objects moved by game code since the last step carry their bodies and colliders along.
     void syncFromObjects() {
-        std::vector<ColliderEntry*> unsettled;
+        unsettled.clear();
         for (auto& [id, entry] : colliders) {
             if (settled(entry)) continue;
             unsettled.push_back(&entry);

@@ -1,14 +1,17 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bounds_grid.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/triangle_ray_grid.h"
 #include "platform/scene/scene.h"
 
 namespace redline {
@@ -25,6 +28,42 @@ constexpr float kDefaultGravity = -9.81f;     // m/s²
 
 bool samePlacement(Vec3 p, Quat q, Vec3 p2, Quat q2) { return p == p2 && q == q2; }
 
+// What a ray cast may hit by the kind of collider it would hit; the body it would hit is asked apart.
+bool rayMayHitKind(const Collider& hit, const RaycastOptions& options) {
+    if (hit.isTrigger && !options.hitTriggers) return false;
+    return hit.layer >= 0 && hit.layer < layers::kCount && (options.layerMask & (1u << hit.layer));
+}
+
+// Whether Bullet's broadphase ray test reaches an object: the same box test of the object's leaf in
+// the broadphase tree, on the ray as btCollisionWorld::rayTest prepares it.
+class BroadphaseRay {
+public:
+    BroadphaseRay(const btVector3& from, const btVector3& to) : from_(from) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverseDirection_[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+            signs_[i] = inverseDirection_[i] < btScalar(0);
+        }
+        lambdaMax_ = direction.dot(to - from);
+    }
+
+    bool reaches(const btCollisionObject& object) const {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return false;
+        const btVector3 noExtent(0, 0, 0);
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins() - noExtent, proxy->leaf->volume.Maxs() - noExtent};
+        btScalar tmin = 1.f;
+        return btRayAabb2(from_, inverseDirection_, signs_, bounds, tmin, 0.f, lambdaMax_);
+    }
+
+private:
+    btVector3 from_;
+    btVector3 inverseDirection_;
+    unsigned int signs_[3] = {};
+    btScalar lambdaMax_ = 0;
+};
+
 // Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
 // of a frozen (kinematic) car, and a trigger riding on a body of static scenery.
 class TriggerAwareDispatcher : public btCollisionDispatcher {
@@ -35,6 +74,32 @@ public:
         if (!trigger) return btCollisionDispatcher::needsCollision(a, b);
         if (a->isStaticObject() && b->isStaticObject()) return false;  // scenery meeting scenery never changes
         return a->isActive() || b->isActive() || a->isKinematicObject() || b->isKinematicObject();
+    }
+};
+
+// Bullet recomputes the bounds of every object in every substep. A static object's stay what they
+// were until it is moved (or its shape changes), which bumps its update revision; until then the
+// bounds already in the broadphase are handed back to it as they are, so that the broadphase's own
+// bookkeeping (which objects it counts as recently moved) goes exactly as before.
+class SceneryAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (proxy && object->isStaticObject() && object->getUserIndex3() == object->getUpdateRevisionInternal()) {
+                const btVector3 min = proxy->m_aabbMin;
+                const btVector3 max = proxy->m_aabbMax;
+                m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+                continue;
+            }
+            updateSingleAabb(object);
+            // User index 3 is ours: the revision the bounds in the broadphase were computed at.
+            if (object->isStaticObject()) object->setUserIndex3(object->getUpdateRevisionInternal());
+        }
     }
 };
 
@@ -64,6 +129,7 @@ struct PhysicsWorld::Native {
         std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
         std::vector<int> meshIndices;
         std::vector<btScalar> meshPositions;
+        std::unique_ptr<TriangleRayGrid> rayGrid;  // of a mesh's triangles, for short rays
         std::unique_ptr<btCollisionObject> object;
         bool dirty = true;
         bool inWorld = false;
@@ -72,6 +138,11 @@ struct PhysicsWorld::Native {
         // What the collider was when last built: part of a body's shape, or an object of its own.
         RigidBody* body = nullptr;
         bool trigger = false;
+        // The object and its ancestors, each with its transform's version, and the bodies' count
+        // of changes, when the collider was last synced: while both hold, neither its placement nor
+        // the body it belongs to can have changed.
+        std::vector<std::pair<const Transform*, std::uint64_t>> syncedChain;
+        std::uint64_t syncedBodies = 0;
     };
 
     // Solid colliders under a body make its shape; triggers and scenery are objects of their own.
@@ -83,13 +154,48 @@ struct PhysicsWorld::Native {
     TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SceneryAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     int nextId = 0;
     std::map<int, BodyEntry> bodies;        // ordered: steps are deterministic
     std::map<int, ColliderEntry> colliders;
     std::vector<SubstepHook*> hooks;
     std::set<std::pair<int, const Collider*>> overlaps;  // (trigger entry, other collider) of the last step
+
+    // What ray casts test, kept from Bullet's objects as they are: rebuilt when one is added, removed
+    // or a static one moved, never from the scene directly (Bullet only sees a move at the next sync).
+    struct RayIndex {
+        bool stale = true;
+        std::vector<const BodyEntry*> bodies;
+        std::vector<const ColliderEntry*> moving;   // triggers riding on bodies
+        std::vector<const ColliderEntry*> scenery;  // the grid's items
+        BoundsGrid grid;
+    } rays;
+    bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
+    std::uint64_t bodyChanges = 1;  // bumped when a rigid body joins or leaves, so colliders look again for theirs
+    std::vector<ColliderEntry*> unsettled;  // of the sync under way
+
+    static bool chainUnchanged(const ColliderEntry& entry) {
+        std::size_t i = 0;
+        for (const SceneObject* node = &entry.component->object(); node; node = node->parent(), ++i) {
+            if (i == entry.syncedChain.size()) return false;
+            const auto& [transform, version] = entry.syncedChain[i];
+            if (transform != &node->transform() || version != node->transform().version()) return false;
+        }
+        return i == entry.syncedChain.size();
+    }
+
+    void markSynced(ColliderEntry& entry) const {
+        entry.syncedChain.clear();
+        for (const SceneObject* node = &entry.component->object(); node; node = node->parent())
+            entry.syncedChain.emplace_back(&node->transform(), node->transform().version());
+        entry.syncedBodies = bodyChanges;
+    }
+
+    // Scenery that neither moved nor changed needs no look at all.
+    bool settled(const ColliderEntry& entry) const {
+        return !entry.dirty && entry.trigger == entry.component->isTrigger && entry.syncedBodies == bodyChanges && chainUnchanged(entry);
+    }
 
     // Collision objects point back at their entries through user index (id) and pointer (kind).
     static constexpr int kBodyKind = 1;
@@ -157,11 +263,38 @@ struct PhysicsWorld::Native {
     void removeFromWorld(BodyEntry& entry) {
         if (entry.inWorld) world.removeRigidBody(entry.body.get());
         entry.inWorld = false;
+        rays.stale = true;
     }
 
     void removeFromWorld(ColliderEntry& entry) {
         if (entry.inWorld) world.removeCollisionObject(entry.object.get());
         entry.inWorld = false;
+        rays.stale = true;
+    }
+
+    void refreshRayIndex() {
+        if (!rays.stale) return;
+        rays.stale = false;
+        rays.bodies.clear();
+        rays.moving.clear();
+        rays.scenery.clear();
+        for (const auto& [id, entry] : bodies)
+            if (entry.inWorld) rays.bodies.push_back(&entry);
+        std::vector<BoundsGrid::Box> boxes;
+        for (const auto& [id, entry] : colliders) {
+            if (!entry.inWorld) continue;
+            if (!entry.object->isStaticObject()) {
+                rays.moving.push_back(&entry);
+                continue;
+            }
+            // The broadphase leaf is what Bullet's own ray test culls by; a little more does no harm.
+            const auto* proxy = static_cast<const btDbvtProxy*>(entry.object->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf) continue;
+            const btVector3 slack(0.05f, 0.05f, 0.05f);
+            boxes.push_back({proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack});
+            rays.scenery.push_back(&entry);
+        }
+        rays.grid.build(boxes);
     }
 
     void build(int id, BodyEntry& entry) {
@@ -226,6 +359,7 @@ struct PhysicsWorld::Native {
         world.addRigidBody(entry.body.get());
         if (!component.useGravity) entry.body->setGravity(btVector3(0, 0, 0));
         entry.inWorld = true;
+        rays.stale = true;
         entry.lastPosition = bodyPosition;
         entry.lastRotation = bodyRotation;
         entry.dirty = false;
@@ -234,6 +368,7 @@ struct PhysicsWorld::Native {
     void build(int id, ColliderEntry& entry) {
         removeFromWorld(entry);
         entry.object.reset();
+        entry.rayGrid.reset();
         entry.shape.reset();
         Collider& component = *entry.component;
         entry.dirty = false;
@@ -247,6 +382,8 @@ struct PhysicsWorld::Native {
         if (!component.object().activeInHierarchy() || component.object().isDestroyed()) return;
         entry.shape = makeShape(component, &entry);
         if (!entry.shape) return;
+        if (component.shape() == ColliderShape::Mesh)
+            entry.rayGrid = std::make_unique<TriangleRayGrid>(static_cast<btBvhTriangleMeshShape&>(*entry.shape));
         entry.object = std::make_unique<btCollisionObject>();
         entry.object->setCollisionShape(entry.shape.get());
         entry.object->setUserIndex(id);
@@ -262,7 +399,9 @@ struct PhysicsWorld::Native {
         world.addCollisionObject(entry.object.get(), component.isTrigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter,
                                  component.isTrigger ? btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger
                                                      : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        entry.object->setUserIndex3(entry.object->getUpdateRevisionInternal() - 1);  // bounds still to be computed
         entry.inWorld = true;
+        rays.stale = true;
     }
 
     void place(ColliderEntry& entry) {
@@ -273,13 +412,18 @@ struct PhysicsWorld::Native {
         const Vec3 center = atOrigin ? entry.lastPosition
                                                                               : placement.transformPoint(entry.component->center);
         entry.object->setWorldTransform(bt(center, entry.lastRotation));
+        if (entry.object->isStaticObject()) rays.stale = true;
     }
 
     // Objects moved by game code since the last step carry their bodies and colliders along.
     void syncFromObjects() {
-        for (auto& [id, entry] : colliders)
+        unsettled.clear();
+        for (auto& [id, entry] : colliders) {
+            if (settled(entry)) continue;
+            unsettled.push_back(&entry);
             if (entry.dirty || entry.trigger != entry.component->isTrigger || entry.body != entry.component->attachedRigidBody())
                 build(id, entry);
+        }
         for (auto& [id, entry] : bodies)
             if (entry.dirty || (entry.body && (entry.kinematic != entry.component->isKinematic() ||
                                               entry.mass != std::max(entry.component->mass, 1e-3f) ||
@@ -300,13 +444,15 @@ struct PhysicsWorld::Native {
             entry.lastPosition = position;
             entry.lastRotation = rotation;
         }
-        for (auto& [id, entry] : colliders) {
-            if (!entry.object) continue;
-            const Transform& placement = entry.component->object().transform();
-            if (!samePlacement(placement.position(), placement.rotation(), entry.lastPosition, entry.lastRotation)) {
-                place(entry);
-                world.updateSingleAabb(entry.object.get());
+        for (ColliderEntry* entry : unsettled) {
+            if (entry->object) {
+                const Transform& placement = entry->component->object().transform();
+                if (!samePlacement(placement.position(), placement.rotation(), entry->lastPosition, entry->lastRotation)) {
+                    place(*entry);
+                    world.updateSingleAabb(entry->object.get());
+                }
             }
+            markSynced(*entry);
         }
     }
 
@@ -379,6 +525,7 @@ void PhysicsWorld::add(RigidBody& body) {
     body.link().world = this;
     body.link().id = id;
     native_->bodies[id].component = &body;
+    ++native_->bodyChanges;
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -386,6 +533,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     if (!entry) return;
     native_->removeFromWorld(*entry);
     native_->bodies.erase(body.link().id);
+    ++native_->bodyChanges;
     body.link() = NativeLink();
     for (auto& [id, collider] : native_->colliders)
         if (collider.body == &body) {
@@ -526,6 +674,7 @@ void PhysicsWorld::substep(float seconds) {
 
 void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     native_->syncFromObjects();
+    native_->stepping = true;
     int substeps = 1;
     for (SubstepHook* hook : native_->hooks) {
         hook->beforeStep();
@@ -535,6 +684,7 @@ void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     const float each = seconds / static_cast<float>(substeps);
     // A zero maximum makes Bullet take exactly the step it is given: n substeps of h/n each.
     for (int i = 0; i < substeps; ++i) native_->world.stepSimulation(each, 0);
+    native_->stepping = false;
     for (auto& [id, entry] : native_->bodies) entry.component->clearPendingForces();
     native_->syncToObjects();
 
@@ -580,45 +730,128 @@ void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
     }
 }
 
+namespace {
+
+// The closest hit that a ray cast may take, as Bullet's ray tests report them.
+struct ClosestRayHit : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld::Native& native;
+    const RaycastOptions& options;
+    // The body every collider of the tested object is attached to, when that is known without
+    // looking up the scene (within a step); else each hit's collider is asked.
+    bool ownerKnown = false;
+    RigidBody* owner = nullptr;
+    Collider* collider = nullptr;
+    btVector3 normal;
+    ClosestRayHit(const PhysicsWorld::Native& n, const RaycastOptions& o) : native(n), options(o) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+};
+
+std::optional<RaycastHit> rayHit(Vec3 origin, Vec3 unit, float maxDistance, btScalar fraction, Collider& collider, RigidBody* body,
+                                 const btVector3& normal) {
+    RaycastHit hit;
+    hit.distance = fraction * maxDistance;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = vec(normal.normalized());
+    hit.collider = &collider;
+    hit.rigidBody = body;
+    hit.object = hit.rigidBody ? &hit.rigidBody->object() : &collider.object();
+    return hit;
+}
+
+}  // namespace
+
+btScalar ClosestRayHit::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const bool compound = result.m_collisionObject->getUserIndex2() == PhysicsWorld::Native::kBodyKind;
+    Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
+    if (!hit || !rayMayHitKind(*hit, options)) return m_closestHitFraction;
+    if (options.ignoreBody && (ownerKnown ? owner : hit->attachedRigidBody()) == options.ignoreBody) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    collider = hit;
+    normal = normalInWorldSpace ? result.m_hitNormalLocal : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return result.m_hitFraction;
+}
+
+// Bullet's own search finds the objects through its broadphase and takes the first of equally near
+// hits in its tree's order. The index below tests the same objects (those the broadphase reaches,
+// less those the options rule out whole) with the same arithmetic, each as if it came first but
+// for hits farther than the nearest so far, which cannot change the answer; the nearest wins, and
+// a tie between two objects, whose winner only the tree's order decides, goes to Bullet.
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 const RaycastOptions& options) const {
     const Vec3 unit = direction.normalized();
     if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
-
-    struct Closest : btCollisionWorld::RayResultCallback {
-        const Native& native;
-        const RaycastOptions& options;
-        Collider* collider = nullptr;
-        btVector3 normal;
-        Closest(const Native& n, const RaycastOptions& o) : native(n), options(o) {}
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            const bool compound = result.m_collisionObject->getUserIndex2() == Native::kBodyKind;
-            Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
-            if (!hit) return m_closestHitFraction;
-            if (hit->isTrigger && !options.hitTriggers) return m_closestHitFraction;
-            if (hit->layer < 0 || hit->layer >= layers::kCount || !(options.layerMask & (1u << hit->layer))) return m_closestHitFraction;
-            if (options.ignoreBody && hit->attachedRigidBody() == options.ignoreBody) return m_closestHitFraction;
-            m_closestHitFraction = result.m_hitFraction;
-            m_collisionObject = result.m_collisionObject;
-            collider = hit;
-            normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                        : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-            return result.m_hitFraction;
-        }
-    } callback(*native_, options);
+    Native& native = *native_;
+    native.refreshRayIndex();
     const btVector3 from = bt(origin);
     const btVector3 to = bt(origin + unit * maxDistance);
-    native_->world.rayTest(from, to, callback);
+    const std::vector<int>* scenery = native.rays.grid.near(from, to);
+    if (!scenery) return raycastThroughBroadphase(origin, direction, maxDistance, options);
+
+    const BroadphaseRay broadphase(from, to);
+    btTransform rayFrom;
+    rayFrom.setIdentity();
+    rayFrom.setOrigin(from);
+    btTransform rayTo;
+    rayTo.setIdentity();
+    rayTo.setOrigin(to);
+    btScalar nearest = 1;
+    Collider* nearestCollider = nullptr;
+    RigidBody* nearestOwner = nullptr;
+    btVector3 nearestNormal;
+    bool tied = false;
+    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, RigidBody* owner) {
+        ClosestRayHit candidate(native, options);
+        if (!candidate.needsCollision(object.getBroadphaseHandle())) return;
+        // Within a step the sync has just matched every collider to the body it is attached to.
+        candidate.ownerKnown = native.stepping;
+        candidate.owner = owner;
+        // Hits as near as the nearest so far still come through, so that a tie shows.
+        if (nearestCollider) candidate.m_closestHitFraction = std::nextafter(nearest, btScalar(2));
+        if (triangles)
+            triangles->rayTest(object, from, to, candidate);
+        else
+            btCollisionWorld::rayTestSingle(rayFrom, rayTo, &object, object.getCollisionShape(), object.getWorldTransform(), candidate);
+        if (!candidate.collider) return;
+        if (!nearestCollider || candidate.m_closestHitFraction < nearest) {
+            nearest = candidate.m_closestHitFraction;
+            nearestCollider = candidate.collider;
+            nearestOwner = owner;
+            nearestNormal = candidate.normal;
+            tied = false;
+        } else if (candidate.m_closestHitFraction == nearest) {
+            tied = true;
+        }
+    };
+    const auto testCollider = [&](const Native::ColliderEntry& entry) {
+        if (broadphase.reaches(*entry.object) && rayMayHitKind(*entry.component, options))
+            test(*entry.object, entry.rayGrid.get(), entry.body);
+    };
+
+    for (int item : *scenery) testCollider(*native.rays.scenery[static_cast<std::size_t>(item)]);
+    for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
+    for (const Native::BodyEntry* entry : native.rays.bodies) {
+        // A car's own shape takes none of its suspension rays.
+        if (native.stepping && options.ignoreBody == entry->component) continue;
+        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component);
+    }
+
+    if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);
+    if (!nearestCollider) return std::nullopt;
+    RigidBody* body = native.stepping ? nearestOwner : nearestCollider->attachedRigidBody();
+    return rayHit(origin, unit, maxDistance, nearest, *nearestCollider, body, nearestNormal);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastThroughBroadphase(Vec3 origin, Vec3 direction, float maxDistance,
+                                                                 const RaycastOptions& options) const {
+    const Vec3 unit = direction.normalized();
+    if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
+    ClosestRayHit callback(*native_, options);
+    native_->world.rayTest(bt(origin), bt(origin + unit * maxDistance), callback);
     if (!callback.collider) return std::nullopt;
-    RaycastHit hit;
-    hit.distance = callback.m_closestHitFraction * maxDistance;
-    hit.point = origin + unit * hit.distance;
-    hit.normal = vec(callback.normal.normalized());
-    hit.collider = callback.collider;
-    hit.rigidBody = callback.collider->attachedRigidBody();
-    hit.object = hit.rigidBody ? &hit.rigidBody->object() : &callback.collider->object();
-    return hit;
+    return rayHit(origin, unit, maxDistance, callback.m_closestHitFraction, *callback.collider, callback.collider->attachedRigidBody(),
+                  callback.normal);
 }
 
 void PhysicsWorld::syncWithScene() { native_->syncFromObjects(); }

@@ -62,6 +62,10 @@ public:
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       const RaycastOptions& options = {}) const;
+    // The same ray cast found through Bullet's broadphase and the meshes' own trees: what raycast
+    // reproduces exactly, kept to check and measure it against.
+    std::optional<RaycastHit> raycastThroughBroadphase(Vec3 origin, Vec3 direction, float maxDistance,
+                                                       const RaycastOptions& options = {}) const;
     // Moves the shape of `shape` (a box, sphere or capsule, as placed and turned now) without
     // turning it, its centre from `from` to `to`, and reports the first solid collider in the
     // way. Triggers, `shape` itself and `ignoreBody` are passed through, and so is any surface the

@@ -1,0 +1,238 @@
+#include "platform/physics/triangle_ray_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+#include <utility>
+
+namespace redline {
+namespace {
+
+// A ray crossing more cells than this (a long sight line, not a wheel) walks the tree instead.
+constexpr int kMaxCellsPerRay = 16;
+// Bullet's triangle test accepts points up to 1e-4 of a triangle's height outside its edges; a
+// leaf is binned with a wider margin so that no such hit can fall in a cell it is not listed in.
+constexpr float kRelativeMargin = 1e-3f;
+constexpr float kMargin = 1e-3f;  // m
+
+// The tree walk's report of a triangle hit, as btCollisionWorld::rayTestSingle bridges it.
+class Bridge : public btTriangleRaycastCallback {
+public:
+    Bridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+           const btCollisionObject& object, const btMatrix3x3& basis)
+        : btTriangleRaycastCallback(from, to, result.m_flags), result_(result), object_(object), basis_(basis) {}
+
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = basis_ * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(&object_, &shapeInfo, hitNormalWorld, hitFraction);
+        return result_.addSingleResult(rayResult, true);
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& result_;
+    const btCollisionObject& object_;
+    const btMatrix3x3& basis_;
+};
+
+void walkTheTree(const btCollisionObject& object, const btCollisionShape& shape, const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& callback) {
+    btTransform rayFrom;
+    rayFrom.setIdentity();
+    rayFrom.setOrigin(from);
+    btTransform rayTo;
+    rayTo.setIdentity();
+    rayTo.setOrigin(to);
+    btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(&object), &shape, object.getWorldTransform(), callback);
+}
+
+}  // namespace
+
+struct TriangleRayGrid::WalkRay {
+    btVector3 source;
+    btVector3 inverseDirection;
+    unsigned int sign[3] = {};
+    btScalar lambdaMax = 0;
+    unsigned short boxMin[3] = {};
+    unsigned short boxMax[3] = {};
+
+    WalkRay(const btQuantizedBvh& tree, const btVector3& from, const btVector3& to) : source(from) {
+        btVector3 direction = to - from;
+        direction.safeNormalize();
+        lambdaMax = direction.dot(to - from);
+        for (int i = 0; i < 3; ++i) {
+            inverseDirection[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+            sign[i] = inverseDirection[i] < btScalar(0);
+        }
+        btVector3 low = from;
+        low.setMin(to);
+        btVector3 high = from;
+        high.setMax(to);
+        const btVector3 noExtent(0, 0, 0);  // a ray is a box cast of no size
+        low += noExtent;
+        high += noExtent;
+        tree.quantizeWithClamp(boxMin, low, 0);
+        tree.quantizeWithClamp(boxMax, high, 1);
+    }
+};
+
+TriangleRayGrid::TriangleRayGrid(btBvhTriangleMeshShape& mesh) : mesh_(&mesh) {
+    btOptimizedBvh* tree = mesh.getOptimizedBvh();
+    if (!tree || !tree->isQuantized()) return;
+    const auto& nodes = tree->getQuantizedNodeArray();
+    if (nodes.size() == 0) return;
+    const int used = std::min(nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex(), nodes.size());
+
+    const btStridingMeshInterface& arrays = *mesh.getMeshInterface();
+    const btVector3& scaling = arrays.getScaling();
+    std::vector<std::array<float, 4>> bounds;
+    for (int n = 0; n < used; ++n) {
+        const btQuantizedBvhNode& node = nodes[n];
+        if (!node.isLeafNode()) continue;
+        const unsigned char* vertices = nullptr;
+        const unsigned char* indices = nullptr;
+        int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+        PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+        arrays.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride, faceCount,
+                                               indexType, node.getPartId());
+        if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) return;  // not what the world builds: Bullet walks it
+        Leaf leaf;
+        leaf.part = node.getPartId();
+        leaf.triangle = node.getTriangleIndex();
+        std::memcpy(leaf.boxMin, node.m_quantizedAabbMin, sizeof leaf.boxMin);
+        std::memcpy(leaf.boxMax, node.m_quantizedAabbMax, sizeof leaf.boxMax);
+        for (int j = 2; j >= 0; --j) {
+            unsigned int index = 0;
+            std::memcpy(&index, indices + static_cast<std::ptrdiff_t>(leaf.triangle) * indexStride + j * static_cast<int>(sizeof index), sizeof index);
+            float p[3];
+            std::memcpy(p, vertices + static_cast<std::ptrdiff_t>(index) * vertexStride, sizeof p);
+            leaf.corners[static_cast<std::size_t>(j)] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
+        }
+        arrays.unLockReadOnlyVertexBase(node.getPartId());
+        leaves_.push_back(leaf);
+    }
+    if (leaves_.empty()) return;
+
+    // The two widest axes of the mesh carry the grid.
+    btVector3 low = leaves_[0].corners[0], high = low;
+    for (const Leaf& leaf : leaves_)
+        for (const btVector3& corner : leaf.corners) {
+            low.setMin(corner);
+            high.setMax(corner);
+        }
+    const btVector3 extent = high - low;
+    std::array<int, 3> axes{0, 1, 2};
+    std::stable_sort(axes.begin(), axes.end(), [&](int a, int b) { return extent[a] > extent[b]; });
+    axisA_ = std::min(axes[0], axes[1]);
+    axisB_ = std::max(axes[0], axes[1]);
+
+    std::vector<float> sizes;
+    for (const Leaf& leaf : leaves_) {
+        btVector3 l = leaf.corners[0], h = l;
+        for (const btVector3& corner : leaf.corners) {
+            l.setMin(corner);
+            h.setMax(corner);
+        }
+        const float margin = kRelativeMargin * (h - l).length() + kMargin;
+        bounds.push_back({l[axisA_] - margin, l[axisB_] - margin, h[axisA_] + margin, h[axisB_] + margin});
+        sizes.push_back(std::max(h[axisA_] - l[axisA_], h[axisB_] - l[axisB_]));
+    }
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    cell_ = std::max({sizes[sizes.size() / 2], std::max(extent[axisA_], extent[axisB_]) / 1024, 1e-3f});
+    bin(bounds);
+    tree_ = tree;
+}
+
+void TriangleRayGrid::bin(const std::vector<std::array<float, 4>>& bounds) {
+    originA_ = originB_ = INFINITY;
+    float endA = -INFINITY, endB = -INFINITY;
+    for (const auto& b : bounds) {
+        originA_ = std::min(originA_, b[0]);
+        originB_ = std::min(originB_, b[1]);
+        endA = std::max(endA, b[2]);
+        endB = std::max(endB, b[3]);
+    }
+    // Few cells per leaf even where the mesh is sparse over its bounds (a ring road).
+    const auto cellsAt = [&](float cell) {
+        return std::pair{static_cast<int>((endA - originA_) / cell) + 1, static_cast<int>((endB - originB_) / cell) + 1};
+    };
+    while (static_cast<double>(cellsAt(cell_).first) * cellsAt(cell_).second > 16.0 * static_cast<double>(bounds.size()) + 64) cell_ *= 2;
+    std::tie(columns_, rows_) = cellsAt(cell_);
+
+    std::vector<std::pair<Span, Span>> covered;
+    covered.reserve(bounds.size());
+    cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+    for (const auto& b : bounds) {
+        covered.emplace_back(span(b[0], b[2], originA_, columns_), span(b[1], b[3], originB_, rows_));
+        for (int r = covered.back().second.first; r <= covered.back().second.last; ++r)
+            for (int c = covered.back().first.first; c <= covered.back().first.last; ++c) ++cellStart_[static_cast<std::size_t>(r * columns_ + c) + 1];
+    }
+    for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+    cellLeaves_.resize(static_cast<std::size_t>(cellStart_.back()));
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t leaf = 0; leaf < covered.size(); ++leaf)
+        for (int r = covered[leaf].second.first; r <= covered[leaf].second.last; ++r)
+            for (int c = covered[leaf].first.first; c <= covered[leaf].first.last; ++c)
+                cellLeaves_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r * columns_ + c)]++)] = static_cast<int>(leaf);
+}
+
+TriangleRayGrid::Span TriangleRayGrid::span(float low, float high, float origin, int count) const {
+    const float first = std::floor((low - origin) / cell_);
+    const float last = std::floor((high - origin) / cell_);
+    if (!(last >= 0) || !(first < static_cast<float>(count))) return {};
+    return {first < 0 ? 0 : static_cast<int>(first), last >= static_cast<float>(count) ? count - 1 : static_cast<int>(last)};
+}
+
+void TriangleRayGrid::testLeaf(const Leaf& leaf, const WalkRay& ray, btTriangleRaycastCallback& triangles) const {
+    if (!testQuantizedAabbAgainstQuantizedAabb(ray.boxMin, ray.boxMax, leaf.boxMin, leaf.boxMax)) return;
+    btVector3 bounds[2] = {tree_->unQuantize(leaf.boxMin), tree_->unQuantize(leaf.boxMax)};
+    const btVector3 noExtent(0, 0, 0);
+    bounds[0] -= noExtent;
+    bounds[1] -= noExtent;
+    btScalar param = 1.0;
+    if (!btRayAabb2(ray.source, ray.inverseDirection, ray.sign, bounds, param, 0.0f, ray.lambdaMax)) return;
+    btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
+    triangles.processTriangle(corners, leaf.part, leaf.triangle);
+}
+
+void TriangleRayGrid::rayTest(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                              btCollisionWorld::RayResultCallback& callback) const {
+    if (!tree_) return walkTheTree(object, *mesh_, from, to, callback);
+    const btTransform& placed = object.getWorldTransform();
+    const btTransform worldToMesh = placed.inverse();
+    const btVector3 fromLocal = worldToMesh * from;
+    const btVector3 toLocal = worldToMesh * to;
+    const Span columns = span(std::min(fromLocal[axisA_], toLocal[axisA_]), std::max(fromLocal[axisA_], toLocal[axisA_]), originA_, columns_);
+    const Span rows = span(std::min(fromLocal[axisB_], toLocal[axisB_]), std::max(fromLocal[axisB_], toLocal[axisB_]), originB_, rows_);
+    if (columns.first > columns.last || rows.first > rows.last) return;  // no leaf's box comes near the ray
+    const int cells = (columns.last - columns.first + 1) * (rows.last - rows.first + 1);
+    if (cells > kMaxCellsPerRay) return walkTheTree(object, *mesh_, from, to, callback);
+
+    Bridge triangles(fromLocal, toLocal, callback, object, placed.getBasis());
+    triangles.m_hitFraction = callback.m_closestHitFraction;
+    const WalkRay ray(*tree_, fromLocal, toLocal);
+    const auto cellRange = [&](int r, int c) {
+        const auto at = static_cast<std::size_t>(r * columns_ + c);
+        return std::pair{cellLeaves_.begin() + cellStart_[at], cellLeaves_.begin() + cellStart_[at + 1]};
+    };
+    if (cells == 1) {
+        const auto [begin, end] = cellRange(rows.first, columns.first);
+        for (auto it = begin; it != end; ++it) testLeaf(leaves_[static_cast<std::size_t>(*it)], ray, triangles);
+        return;
+    }
+    // Leaves listed in several cells are tested once, in the tree's order.
+    gathered_.clear();
+    for (int r = rows.first; r <= rows.last; ++r)
+        for (int c = columns.first; c <= columns.last; ++c) {
+            const auto [begin, end] = cellRange(r, c);
+            gathered_.insert(gathered_.end(), begin, end);
+        }
+    std::sort(gathered_.begin(), gathered_.end());
+    gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
+    for (int leaf : gathered_) testLeaf(leaves_[static_cast<std::size_t>(leaf)], ray, triangles);
+}
+
+}  // namespace redline

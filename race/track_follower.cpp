@@ -10,7 +10,7 @@ std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position
     const auto& nodes = track.nodes;
     const auto& positions = track.nodePositions();
     const auto count = static_cast<std::int64_t>(nodes.size());
-    std::optional<NodeChoice> choice;
+    std::optional<std::int64_t> nearest;
     float best = std::numeric_limits<float>::infinity();
     float bestSquared = best;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -21,15 +21,16 @@ std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position
         if (squared > bestSquared) continue;
         const float gap = std::sqrt(squared);
         if (gap >= best) continue;  // strict: the lowest index wins a tie
-        const std::int64_t ahead = i + distanceOffset;
-        // Near the end of the list the target jumps to the second node, not a wrapped index; a
-        // one-node track has only its first.
-        const std::int64_t target = ahead >= 0 && ahead < count ? ahead : std::min<std::int64_t>(1, count - 1);
-        choice = NodeChoice{static_cast<std::int32_t>(i), nodes[static_cast<std::size_t>(target)]};
+        nearest = i;
         best = gap;
         bestSquared = squared;
     }
-    return choice;
+    if (!nearest) return std::nullopt;
+    const std::int64_t ahead = *nearest + distanceOffset;
+    // Near the end of the list the target jumps to the second node, not a wrapped index; a one-node
+    // track has only its first.
+    const std::int64_t target = ahead >= 0 && ahead < count ? ahead : std::min<std::int64_t>(1, count - 1);
+    return NodeChoice{static_cast<std::int32_t>(*nearest), nodes[static_cast<std::size_t>(target)]};
 }
 
 float steerTowards(const Transform& car, Vec3 target, float gain) {

@@ -16,6 +16,26 @@ constexpr int kMaxCellsPerRay = 16;
 constexpr float kRelativeMargin = 1e-3f;
 constexpr float kMargin = 1e-3f;  // m
 
+// Whether a triangle, widened by `margin`, reaches into the rectangle [a0, a1] × [b0, b1]: the
+// rectangle's own axes are settled by the triangle's box, so only the edges' normals are left.
+bool triangleMeetsCell(const std::array<std::array<float, 2>, 3>& corners, float margin, float a0, float b0, float a1, float b1) {
+    for (int edge = 0; edge < 3; ++edge) {
+        const auto& p = corners[static_cast<std::size_t>(edge)];
+        const auto& q = corners[static_cast<std::size_t>((edge + 1) % 3)];
+        const auto& r = corners[static_cast<std::size_t>((edge + 2) % 3)];
+        const float na = q[1] - p[1], nb = p[0] - q[0];  // the edge's normal, not unit length
+        const float length = std::sqrt(na * na + nb * nb);
+        if (length == 0) continue;
+        const float edgeAt = na * p[0] + nb * p[1];
+        const float inside = na * r[0] + nb * r[1];
+        const float low = std::min(edgeAt, inside) - margin * length;
+        const float high = std::max(edgeAt, inside) + margin * length;
+        const float c0 = na * a0 + nb * b0, c1 = na * a1 + nb * b0, c2 = na * a0 + nb * b1, c3 = na * a1 + nb * b1;
+        if (std::max({c0, c1, c2, c3}) < low || std::min({c0, c1, c2, c3}) > high) return false;
+    }
+    return true;
+}
+
 // The tree walk's report of a triangle hit, as btCollisionWorld::rayTestSingle bridges it.
 class Bridge : public btTriangleRaycastCallback {
 public:
@@ -88,7 +108,7 @@ TriangleRayGrid::TriangleRayGrid(btBvhTriangleMeshShape& mesh) : mesh_(&mesh) {
 
     const btStridingMeshInterface& arrays = *mesh.getMeshInterface();
     const btVector3& scaling = arrays.getScaling();
-    std::vector<std::array<float, 4>> bounds;
+    std::vector<std::array<float, 5>> bounds;
     for (int n = 0; n < used; ++n) {
         const btQuantizedBvhNode& node = nodes[n];
         if (!node.isLeafNode()) continue;
@@ -137,7 +157,7 @@ TriangleRayGrid::TriangleRayGrid(btBvhTriangleMeshShape& mesh) : mesh_(&mesh) {
             h.setMax(corner);
         }
         const float margin = kRelativeMargin * (h - l).length() + kMargin;
-        bounds.push_back({l[axisA_] - margin, l[axisB_] - margin, h[axisA_] + margin, h[axisB_] + margin});
+        bounds.push_back({l[axisA_] - margin, l[axisB_] - margin, h[axisA_] + margin, h[axisB_] + margin, margin});
         sizes.push_back(std::max(h[axisA_] - l[axisA_], h[axisB_] - l[axisB_]));
     }
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
@@ -146,7 +166,7 @@ TriangleRayGrid::TriangleRayGrid(btBvhTriangleMeshShape& mesh) : mesh_(&mesh) {
     tree_ = tree;
 }
 
-void TriangleRayGrid::bin(const std::vector<std::array<float, 4>>& bounds) {
+void TriangleRayGrid::bin(const std::vector<std::array<float, 5>>& bounds) {
     originA_ = originB_ = INFINITY;
     float endA = -INFINITY, endB = -INFINITY;
     for (const auto& b : bounds) {
@@ -162,21 +182,30 @@ void TriangleRayGrid::bin(const std::vector<std::array<float, 4>>& bounds) {
     while (static_cast<double>(cellsAt(cell_).first) * cellsAt(cell_).second > 16.0 * static_cast<double>(bounds.size()) + 64) cell_ *= 2;
     std::tie(columns_, rows_) = cellsAt(cell_);
 
-    std::vector<std::pair<Span, Span>> covered;
-    covered.reserve(bounds.size());
+    // A leaf is listed in the cells its triangle reaches, not every cell under its box: a long
+    // triangle across a road has a box mostly empty of it.
+    std::vector<std::vector<int>> cellsOf(bounds.size());
     cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
-    for (const auto& b : bounds) {
-        covered.emplace_back(span(b[0], b[2], originA_, columns_), span(b[1], b[3], originB_, rows_));
-        for (int r = covered.back().second.first; r <= covered.back().second.last; ++r)
-            for (int c = covered.back().first.first; c <= covered.back().first.last; ++c) ++cellStart_[static_cast<std::size_t>(r * columns_ + c) + 1];
+    for (std::size_t leaf = 0; leaf < bounds.size(); ++leaf) {
+        const auto& b = bounds[leaf];
+        const float margin = b[4];
+        std::array<std::array<float, 2>, 3> corners{};
+        for (std::size_t k = 0; k < 3; ++k) corners[k] = {leaves_[leaf].corners[k][axisA_], leaves_[leaf].corners[k][axisB_]};
+        const Span columns = span(b[0], b[2], originA_, columns_);
+        const Span rows = span(b[1], b[3], originB_, rows_);
+        for (int r = rows.first; r <= rows.last; ++r)
+            for (int c = columns.first; c <= columns.last; ++c) {
+                const float a0 = originA_ + cell_ * static_cast<float>(c), b0 = originB_ + cell_ * static_cast<float>(r);
+                if (!triangleMeetsCell(corners, margin, a0, b0, a0 + cell_, b0 + cell_)) continue;
+                cellsOf[leaf].push_back(r * columns_ + c);
+                ++cellStart_[static_cast<std::size_t>(r * columns_ + c) + 1];
+            }
     }
     for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
     cellLeaves_.resize(static_cast<std::size_t>(cellStart_.back()));
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t leaf = 0; leaf < covered.size(); ++leaf)
-        for (int r = covered[leaf].second.first; r <= covered[leaf].second.last; ++r)
-            for (int c = covered[leaf].first.first; c <= covered[leaf].first.last; ++c)
-                cellLeaves_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r * columns_ + c)]++)] = static_cast<int>(leaf);
+    for (std::size_t leaf = 0; leaf < cellsOf.size(); ++leaf)
+        for (int cell : cellsOf[leaf]) cellLeaves_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = static_cast<int>(leaf);
 }
 
 TriangleRayGrid::Span TriangleRayGrid::span(float low, float high, float origin, int count) const {

@@ -37,7 +37,7 @@ private:
 
     struct WalkRay;  // the ray as the tree walk prepares it for its box tests
 
-    void bin(const std::vector<std::array<float, 4>>& bounds);  // per leaf: min a, min b, max a, max b
+    void bin(const std::vector<std::array<float, 5>>& bounds);  // per leaf: min a, min b, max a, max b, margin
     Span span(float low, float high, float origin, int count) const;
     void testLeaf(const Leaf& leaf, const WalkRay& ray, btTriangleRaycastCallback& triangles) const;
 

@@ -1,9 +1,14 @@
 // A whole race, headless, on one core: the race scene with all its cars and the player's car on
-// autopilot, in 1/60 s frames. "simulatedPerWall" is game seconds per wall-clock second; "peakMB"
-// is the process's peak resident memory.
+// autopilot, in 1/60 s frames. "simulatedPerWall" is game seconds per wall-clock second; the
+// physics world builds its shapes (the road's tree and ray grid) in the first step, inside the
+// timed minute, and "slowestFrameMs" shows that frame. "peakMB" is the process's peak resident
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "app/game.h"
 #include "platform/engine/engine.h"
@@ -15,7 +20,8 @@ constexpr float kFrame = 1.0f / 60;  // s
 constexpr int kFramesPerRace = 60 * 60;  // one minute of racing per iteration
 
 void BM_Race(benchmark::State& state, const char* scene) {
-    double simulated = 0;
+    using Clock = std::chrono::steady_clock;
+    double simulated = 0, slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Engine engine(loadProjectSettings(REDLINE_CONTENT_DIR));
@@ -26,10 +32,15 @@ void BM_Race(benchmark::State& state, const char* scene) {
         engine.scenes().load(scene);
         engine.scenes().switchIfReady();
         state.ResumeTiming();
-        for (int frame = 0; frame < kFramesPerRace; ++frame) engine.runFrame(kFrame);
+        for (int frame = 0; frame < kFramesPerRace; ++frame) {
+            const auto start = Clock::now();
+            engine.runFrame(kFrame);
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
         simulated += kFramesPerRace * static_cast<double>(kFrame);
     }
     state.counters["simulatedPerWall"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["slowestFrameMs"] = slowest;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

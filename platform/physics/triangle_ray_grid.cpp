@@ -16,25 +16,42 @@ constexpr int kMaxCellsPerRay = 16;
 constexpr float kRelativeMargin = 1e-3f;
 constexpr float kMargin = 1e-3f;  // m
 
-// Whether a triangle, widened by `margin`, reaches into the rectangle [a0, a1] × [b0, b1]: the
-// rectangle's own axes are settled by the triangle's box, so only the edges' normals are left.
-bool triangleMeetsCell(const std::array<std::array<float, 2>, 3>& corners, float margin, float a0, float b0, float a1, float b1) {
-    for (int edge = 0; edge < 3; ++edge) {
-        const auto& p = corners[static_cast<std::size_t>(edge)];
-        const auto& q = corners[static_cast<std::size_t>((edge + 1) % 3)];
-        const auto& r = corners[static_cast<std::size_t>((edge + 2) % 3)];
-        const float na = q[1] - p[1], nb = p[0] - q[0];  // the edge's normal, not unit length
-        const float length = std::sqrt(na * na + nb * nb);
-        if (length == 0) continue;
-        const float edgeAt = na * p[0] + nb * p[1];
-        const float inside = na * r[0] + nb * r[1];
-        const float low = std::min(edgeAt, inside) - margin * length;
-        const float high = std::max(edgeAt, inside) + margin * length;
-        const float c0 = na * a0 + nb * b0, c1 = na * a1 + nb * b0, c2 = na * a0 + nb * b1, c3 = na * a1 + nb * b1;
-        if (std::max({c0, c1, c2, c3}) < low || std::min({c0, c1, c2, c3}) > high) return false;
+// A triangle on the grid's plane, widened by a margin, as the slabs between its edges' lines: a
+// rectangle meets it when it meets every slab (its own axes are settled by the triangle's box).
+class TriangleSlabs {
+public:
+    TriangleSlabs(const std::array<std::array<float, 2>, 3>& corners, float margin) {
+        for (std::size_t edge = 0; edge < 3; ++edge) {
+            const auto& p = corners[edge];
+            const auto& q = corners[(edge + 1) % 3];
+            const auto& r = corners[(edge + 2) % 3];
+            Slab& slab = slabs_[edge];
+            slab.na = q[1] - p[1];  // the edge's normal, not unit length
+            slab.nb = p[0] - q[0];
+            const float length = std::sqrt(slab.na * slab.na + slab.nb * slab.nb);
+            const float edgeAt = slab.na * p[0] + slab.nb * p[1];
+            const float inside = slab.na * r[0] + slab.nb * r[1];
+            slab.low = std::min(edgeAt, inside) - margin * length;
+            slab.high = std::max(edgeAt, inside) + margin * length;
+        }
     }
-    return true;
-}
+
+    bool meets(float a0, float b0, float a1, float b1) const {
+        for (const Slab& slab : slabs_) {
+            const float alongA0 = slab.na * a0, alongA1 = slab.na * a1, alongB0 = slab.nb * b0, alongB1 = slab.nb * b1;
+            const float nearest = std::min(alongA0, alongA1) + std::min(alongB0, alongB1);
+            const float farthest = std::max(alongA0, alongA1) + std::max(alongB0, alongB1);
+            if (farthest < slab.low || nearest > slab.high) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Slab {
+        float na = 0, nb = 0, low = 0, high = 0;
+    };
+    std::array<Slab, 3> slabs_;
+};
 
 // The tree walk's report of a triangle hit, as btCollisionWorld::rayTestSingle bridges it.
 class Bridge : public btTriangleRaycastCallback {
@@ -184,28 +201,28 @@ void TriangleRayGrid::bin(const std::vector<std::array<float, 5>>& bounds) {
 
     // A leaf is listed in the cells its triangle reaches, not every cell under its box: a long
     // triangle across a road has a box mostly empty of it.
-    std::vector<std::vector<int>> cellsOf(bounds.size());
+    std::vector<std::pair<int, int>> listed;  // (cell, leaf), leaves ascending
+    listed.reserve(bounds.size() * 4);
     cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
     for (std::size_t leaf = 0; leaf < bounds.size(); ++leaf) {
         const auto& b = bounds[leaf];
-        const float margin = b[4];
         std::array<std::array<float, 2>, 3> corners{};
         for (std::size_t k = 0; k < 3; ++k) corners[k] = {leaves_[leaf].corners[k][axisA_], leaves_[leaf].corners[k][axisB_]};
+        const TriangleSlabs triangle(corners, b[4]);
         const Span columns = span(b[0], b[2], originA_, columns_);
         const Span rows = span(b[1], b[3], originB_, rows_);
         for (int r = rows.first; r <= rows.last; ++r)
             for (int c = columns.first; c <= columns.last; ++c) {
                 const float a0 = originA_ + cell_ * static_cast<float>(c), b0 = originB_ + cell_ * static_cast<float>(r);
-                if (!triangleMeetsCell(corners, margin, a0, b0, a0 + cell_, b0 + cell_)) continue;
-                cellsOf[leaf].push_back(r * columns_ + c);
+                if (!triangle.meets(a0, b0, a0 + cell_, b0 + cell_)) continue;
+                listed.emplace_back(r * columns_ + c, static_cast<int>(leaf));
                 ++cellStart_[static_cast<std::size_t>(r * columns_ + c) + 1];
             }
     }
     for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-    cellLeaves_.resize(static_cast<std::size_t>(cellStart_.back()));
+    cellLeaves_.resize(listed.size());
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t leaf = 0; leaf < cellsOf.size(); ++leaf)
-        for (int cell : cellsOf[leaf]) cellLeaves_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = static_cast<int>(leaf);
+    for (const auto& [cell, leaf] : listed) cellLeaves_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = leaf;
 }
 
 TriangleRayGrid::Span TriangleRayGrid::span(float low, float high, float origin, int count) const {

@@ -39,6 +39,15 @@ ClosedSpline ovalTrack() {
     return ClosedSpline(points);
 }
 
+// The track's road as a mesh collider, as the race maps have it.
+void addRoad(Scene& scene, const ClosedSpline& track) {
+    const Mesh road = buildRoadMesh(track, RoadSettings{});
+    auto triangles = std::make_shared<TriangleMesh>();
+    triangles->positions = road.positions;
+    triangles->indices = road.indices;
+    scene.createObject("Road").addComponent<MeshCollider>().setMesh(triangles);
+}
+
 void BM_PhysicsStepWithCars(benchmark::State& state) {
     Engine engine(loadProjectSettings(REDLINE_CONTENT_DIR));
     registerPhysicsComponents(engine.components());
@@ -46,11 +55,7 @@ void BM_PhysicsStepWithCars(benchmark::State& state) {
     Scene& scene = engine.scenes().openEmptyScene("bench");
 
     const ClosedSpline track = ovalTrack();
-    const Mesh road = buildRoadMesh(track, RoadSettings{});
-    auto triangles = std::make_shared<TriangleMesh>();
-    triangles->positions = road.positions;
-    triangles->indices = road.indices;
-    scene.createObject("Road").addComponent<MeshCollider>().setMesh(triangles);
+    addRoad(scene, track);
 
     const auto car = engine.content().loadTemplate("templates/cars/test_car.json");
     const auto cars = static_cast<int>(state.range(0));
@@ -160,11 +165,7 @@ void BM_WheelRays(benchmark::State& state) {
     auto& physics = *engine.system<PhysicsWorld>();
 
     const ClosedSpline track = ovalTrack();
-    const Mesh road = buildRoadMesh(track, RoadSettings{});
-    auto triangles = std::make_shared<TriangleMesh>();
-    triangles->positions = road.positions;
-    triangles->indices = road.indices;
-    scene.createObject("Road").addComponent<MeshCollider>().setMesh(triangles);
+    addRoad(scene, track);
     SceneObject& grass = scene.createObject("Grass");  // just below the road, as on a race map
     grass.transform().setPosition({0, -0.05f, 0});
     grass.addComponent<PlaneCollider>();

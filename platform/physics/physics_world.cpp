@@ -790,12 +790,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!scenery) return raycastThroughBroadphase(origin, direction, maxDistance, options);
 
     const BroadphaseRay broadphase(from, to);
-    btTransform rayFrom;
-    rayFrom.setIdentity();
-    rayFrom.setOrigin(from);
-    btTransform rayTo;
-    rayTo.setIdentity();
-    rayTo.setOrigin(to);
+    const btTransform rayFrom = placedAt(from);
+    const btTransform rayTo = placedAt(to);
     btScalar nearest = 1;
     Collider* nearestCollider = nullptr;
     RigidBody* nearestOwner = nullptr;

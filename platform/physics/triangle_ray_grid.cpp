@@ -77,13 +77,8 @@ private:
 
 void walkTheTree(const btCollisionObject& object, const btCollisionShape& shape, const btVector3& from, const btVector3& to,
                  btCollisionWorld::RayResultCallback& callback) {
-    btTransform rayFrom;
-    rayFrom.setIdentity();
-    rayFrom.setOrigin(from);
-    btTransform rayTo;
-    rayTo.setIdentity();
-    rayTo.setOrigin(to);
-    btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(&object), &shape, object.getWorldTransform(), callback);
+    btCollisionWorld::rayTestSingle(placedAt(from), placedAt(to), const_cast<btCollisionObject*>(&object), &shape,
+                                    object.getWorldTransform(), callback);
 }
 
 }  // namespace

@@ -11,6 +11,14 @@
 
 namespace redline {
 
+// A placement at `at`, unturned: how Bullet's single-object ray test takes a ray's ends.
+inline btTransform placedAt(const btVector3& at) {
+    btTransform placement;
+    placement.setIdentity();
+    placement.setOrigin(at);
+    return placement;
+}
+
 class TriangleRayGrid {
 public:
     // The mesh must outlive the grid.

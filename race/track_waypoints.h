@@ -20,9 +20,21 @@ public:
 
     static void describe(Describe<trackWaypoints>& d);
 
-    // The nodes' world positions side by side, empty where a node is gone. Every car follows the
-    // same nodes, so they are gathered once per physics step (or frame) and shared.
-    const std::vector<std::optional<Vec3>>& nodePositions() const;
+    // Runs of consecutive nodes with a sphere round each, so a search for the nearest node can pass
+    // over the runs that are too far away to hold it.
+    struct NodeRun {
+        std::size_t first = 0;
+        std::size_t end = 0;  // one past the last
+        Vec3 centre;
+        float radius = 0;
+    };
+    struct NodePlaces {
+        std::vector<std::optional<Vec3>> positions;  // world positions in driving order, empty where a node is gone
+        std::vector<NodeRun> runs;                   // in driving order; runs whose nodes are all gone are left out
+    };
+    // Every car follows the same nodes, so their places are gathered once per physics step (or
+    // frame) and shared.
+    const NodePlaces& nodePlaces() const;
 
 private:
     struct Moment {
@@ -32,7 +44,7 @@ private:
         std::uint64_t structure = 0;
         bool operator==(const Moment&) const = default;
     };
-    mutable std::vector<std::optional<Vec3>> positions_;
+    mutable NodePlaces places_;
     mutable std::optional<Moment> gatheredAt_;
 };
 

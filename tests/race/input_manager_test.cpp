@@ -1,6 +1,8 @@
 // The driver: keyboard and self-driving modes, and the nearest-node search they share.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "race/input_manager.h"
@@ -59,6 +61,32 @@ TEST_F(Driver, FindsTheNearestNodeAndAimsFivePastItOrAtTheSecondNode) {
         steps(1);
         EXPECT_EQ(player.currentNode, c.node) << c.z;
         EXPECT_EQ(targetIndex(player), c.target) << c.z;
+    }
+}
+
+// The search passes over runs of nodes too far off to hold the nearest one; it must still find
+// exactly the node a plain search in driving order finds, ties to the lower index included.
+TEST_F(Driver, OnALongTrackTheNearestNodeIsTheOneAPlainSearchFinds) {
+    std::vector<Vec3> ring;
+    for (int i = 0; i < 100; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / 100;
+        ring.push_back({150 * std::cos(angle), 0, 150 * std::sin(angle)});
+    }
+    track(ring);
+    inputManager& player = car("Player");
+    const Vec3 places[] = {{0, 0, 0} /* every node nearly as near */, {150, 0, 0}, {-148, 0, 3}, {0, 0, -151},
+                           {400, 0, 400}, {106, 0, 106}, {-30, 5, 120}};
+    for (const Vec3& place : places) {
+        player.object().transform().setPosition(place);
+        steps(1);
+        int plain = -1;
+        float best = INFINITY;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            if (const float gap = distance(ring[i], place); gap < best) {
+                best = gap;
+                plain = static_cast<int>(i);
+            }
+        EXPECT_EQ(player.currentNode, plain) << place.x << ", " << place.z;
     }
 }
 

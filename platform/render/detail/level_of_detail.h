@@ -12,7 +12,8 @@
 namespace redline::detail {
 
 // Segments around a round primitive at each level, the full mesh first.
-inline constexpr std::array kRoundSegments{kFullRoundSegments, kFullRoundSegments / 2, kFullRoundSegments / 4};
+// Fewer than 12 would turn the smooth normals too far from the faces they shade.
+inline constexpr std::array kRoundSegments{kFullRoundSegments, 16, 12};
 
 // Boxes and planes look the same from any distance and have the one level.
 inline bool hasLevels(PrimitiveShape shape) { return shape == PrimitiveShape::Cylinder || shape == PrimitiveShape::Sphere; }

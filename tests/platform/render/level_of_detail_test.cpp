@@ -19,7 +19,7 @@ TEST(LevelOfDetail, NearSolidsKeepTheFullMeshAndFarSmallOnesTakeACoarserOne) {
     for (const Case& c : {
              Case{"a crown beside the road", ball({0, 0, 15}, 1.5f), 0},
              Case{"a crown the camera stands in", ball({0, 0, 0}, 1.5f), 0},
-             Case{"a crown across the field", ball({0, 0, 120}, 1.5f), 1},
+             Case{"a crown across the field", ball({0, 0, 80}, 1.5f), 1},
              Case{"a crown on the horizon", ball({0, 0, 600}, 1.5f), coarsest},
              Case{"a hill on the horizon, still large on screen", ball({0, 0, 600}, 150), 0},
          })
@@ -27,7 +27,7 @@ TEST(LevelOfDetail, NearSolidsKeepTheFullMeshAndFarSmallOnesTakeACoarserOne) {
 }
 
 TEST(LevelOfDetail, AHigherFrameOrANarrowerLensKeepsMoreDetail) {
-    const Bounds crown = ball({0, 0, 120}, 1.5f);
+    const Bounds crown = ball({0, 0, 80}, 1.5f);
     const std::size_t atLow = LevelOfDetail({0, 0, 0}, 60, 720).levelFor(crown);
     EXPECT_LT(LevelOfDetail({0, 0, 0}, 60, 4 * 720).levelFor(crown), atLow);
     EXPECT_LT(LevelOfDetail({0, 0, 0}, 15, 720).levelFor(crown), atLow);

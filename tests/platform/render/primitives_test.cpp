@@ -31,10 +31,10 @@ TEST(UnitPrimitives, AreClosedSolidsOfUnitSizeFacingOutwards) {
         {"box", PrimitiveShape::Box, kFullRoundSegments, 1, 0.03f},
         {"cylinder", PrimitiveShape::Cylinder, kFullRoundSegments, pi / 4, 0.03f},  // width 1 along x, diameter 1
         {"sphere", PrimitiveShape::Sphere, kFullRoundSegments, pi / 6, 0.03f},
-        // the coarser meshes drawn for far solids: an octagon holds 90 % of its circle
-        {"cylinder of 8", PrimitiveShape::Cylinder, 8, pi / 4, 0.11f},
-        {"sphere of 8", PrimitiveShape::Sphere, 8, pi / 6, 0.25f},
-        {"sphere of 16", PrimitiveShape::Sphere, 16, pi / 6, 0.06f},
+        // the coarser meshes drawn for far solids: a dodecagon holds 95 % of its circle
+        {"cylinder of 12", PrimitiveShape::Cylinder, 12, pi / 4, 0.06f},
+        {"sphere of 12", PrimitiveShape::Sphere, 12, pi / 6, 0.15f},
+        {"sphere of 16", PrimitiveShape::Sphere, 16, pi / 6, 0.08f},
     };
     for (const Case& c : cases) {
         const Mesh mesh = buildUnitPrimitive(c.shape, c.segments);

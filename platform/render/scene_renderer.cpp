@@ -131,6 +131,7 @@ struct SceneRenderer::State {
     void drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum);
     void drawEffects();
     void draw(const GpuMesh& mesh) { stats.drawCalls += mesh.draw() ? 1 : 0; }
+    const GpuMesh& primitive(std::size_t mesh, std::size_t level);
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create() {
@@ -157,10 +158,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
     }
     glBindBuffer(GL_UNIFORM_BUFFER, state->frameUniforms.id());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
-    for (std::size_t i = 0; i < kShapes.size(); ++i)
-        for (std::size_t level = 0; level < (detail::hasLevels(kShapes[i]) ? kLevels : 1); ++level)
-            state->primitives[i][level].upload(buildUnitPrimitive(kShapes[i], detail::kRoundSegments[level]),
-                                               GL_STATIC_DRAW);
     return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(state)));
 }
 
@@ -292,9 +289,16 @@ void SceneRenderer::State::drawSolids() {
         glFrontFace(b % 2 ? GL_CW : GL_CCW);
         // A plane is a floor: roads, paint and skid marks laid on it must win the depth test.
         setDepthBias(kShapes[mesh] == PrimitiveShape::Plane ? DepthBias::PushedBack : DepthBias::None);
-        stats.drawCalls += instanceBuffer.draw(primitives[mesh][b / 2 % kLevels], first, batches[b].size()) ? 1 : 0;
+        stats.drawCalls += instanceBuffer.draw(primitive(mesh, b / 2 % kLevels), first, batches[b].size()) ? 1 : 0;
         first += batches[b].size();
     }
+}
+
+const GpuMesh& SceneRenderer::State::primitive(std::size_t mesh, std::size_t level) {
+    GpuMesh& uploaded = primitives[mesh][level];
+    // Uploaded when first drawn: most scenes never show every level of every primitive.
+    if (uploaded.empty()) uploaded.upload(buildUnitPrimitive(kShapes[mesh], detail::kRoundSegments[level]), GL_STATIC_DRAW);
+    return uploaded;
 }
 
 void SceneRenderer::State::drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum) {

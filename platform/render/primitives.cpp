@@ -1,14 +1,13 @@
 #include "platform/render/primitives.h"
 
 #include <array>
+#include <cassert>
 #include <cmath>
 
 namespace redline {
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr int kRoundSegments = 32;  // around a cylinder or a sphere
-constexpr int kSphereRings = 16;    // from pole to pole
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kPi = kTwoPi / 2;
 
@@ -43,22 +42,23 @@ Mesh box() {
 }
 
 // A point on the unit circle about the x axis: angle 0 at +y, turning towards +z.
-Vec3 aroundX(int segment) {
-    const float angle = kTwoPi * static_cast<float>(segment) / kRoundSegments;
+Vec3 aroundX(int segment, int segments) {
+    const float angle = kTwoPi * static_cast<float>(segment) / static_cast<float>(segments);
     return {0, std::cos(angle), std::sin(angle)};
 }
 
-Mesh cylinder() {
+Mesh cylinder(int segments) {
     Mesh mesh;
     constexpr float kRadius = 0.5f;
     const Vec3 halfAxle{0.5f, 0, 0};
     // The side: a strip of quads with smooth normals; the seam repeats its first column.
-    for (int s = 0; s <= kRoundSegments; ++s) {
-        const Vec3 out = aroundX(s);
+    for (int s = 0; s <= segments; ++s) {
+        const Vec3 out = aroundX(s, segments);
         mesh.addVertex(out * kRadius - halfAxle, out, kWhite);
         mesh.addVertex(out * kRadius + halfAxle, out, kWhite);
     }
-    for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+    const auto count = static_cast<std::uint32_t>(segments);
+    for (std::uint32_t s = 0; s < count; ++s) {
         const std::uint32_t left = 2 * s;  // at -x
         const std::uint32_t next = left + 2;
         mesh.addTriangle(left, left + 1, next + 1);
@@ -68,10 +68,11 @@ Mesh cylinder() {
     for (const float end : {-1.0f, 1.0f}) {
         const Vec3 normal{end, 0, 0};
         const std::uint32_t centre = mesh.addVertex(halfAxle * end, normal, kWhite);
-        for (int s = 0; s < kRoundSegments; ++s) mesh.addVertex(aroundX(s) * kRadius + halfAxle * end, normal, kWhite);
-        for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+        for (int s = 0; s < segments; ++s)
+            mesh.addVertex(aroundX(s, segments) * kRadius + halfAxle * end, normal, kWhite);
+        for (std::uint32_t s = 0; s < count; ++s) {
             const std::uint32_t a = centre + 1 + s;
-            const std::uint32_t b = centre + 1 + (s + 1) % kRoundSegments;
+            const std::uint32_t b = centre + 1 + (s + 1) % count;
             if (end > 0)
                 mesh.addTriangle(centre, b, a);
             else
@@ -81,27 +82,29 @@ Mesh cylinder() {
     return mesh;
 }
 
-Mesh sphere() {
+Mesh sphere(int segments) {
     Mesh mesh;
     constexpr float kRadius = 0.5f;
-    constexpr std::uint32_t kColumns = kRoundSegments + 1;  // the seam repeats its first column
-    for (int ring = 0; ring <= kSphereRings; ++ring) {
-        const float polar = kPi * static_cast<float>(ring) / kSphereRings;  // 0 at the bottom pole
+    const int rings = segments / 2;  // from pole to pole, as long as the segments are wide at the equator
+    const auto columns = static_cast<std::uint32_t>(segments + 1);  // the seam repeats its first column
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);  // 0 at the bottom pole
         const float height = -std::cos(polar);
         const float across = std::sin(polar);
-        for (int s = 0; s <= kRoundSegments; ++s) {
-            const float angle = kTwoPi * static_cast<float>(s) / kRoundSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float angle = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
             const Vec3 out{across * std::cos(angle), height, across * std::sin(angle)};
             mesh.addVertex(out * kRadius, out, kWhite);
         }
     }
-    for (std::uint32_t ring = 0; ring < kSphereRings; ++ring) {
-        for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
-            const std::uint32_t below = ring * kColumns + s;
-            const std::uint32_t above = below + kColumns;
+    const auto ringCount = static_cast<std::uint32_t>(rings);
+    for (std::uint32_t ring = 0; ring < ringCount; ++ring) {
+        for (std::uint32_t s = 0; s + 1 < columns; ++s) {
+            const std::uint32_t below = ring * columns + s;
+            const std::uint32_t above = below + columns;
             // The quads touching a pole have one corner there and collapse to a triangle.
             if (ring > 0) mesh.addTriangle(below, below + 1, above + 1);
-            if (ring + 1 < kSphereRings) mesh.addTriangle(below, above + 1, above);
+            if (ring + 1 < ringCount) mesh.addTriangle(below, above + 1, above);
         }
     }
     return mesh;
@@ -115,14 +118,15 @@ Mesh plane() {
 
 }  // namespace
 
-Mesh buildUnitPrimitive(PrimitiveShape shape) {
+Mesh buildUnitPrimitive(PrimitiveShape shape, int roundSegments) {
+    assert(roundSegments >= 4 && roundSegments % 2 == 0 && "a round primitive needs an even number of segments, 4 or more");
     switch (shape) {
     case PrimitiveShape::Box:
         return box();
     case PrimitiveShape::Cylinder:
-        return cylinder();
+        return cylinder(roundSegments);
     case PrimitiveShape::Sphere:
-        return sphere();
+        return sphere(roundSegments);
     case PrimitiveShape::Plane:
         return plane();
     }

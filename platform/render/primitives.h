@@ -7,7 +7,9 @@
 namespace redline {
 
 // Box: a cube of edge 1. Cylinder: width 1 along its axle (x), diameter 1. Sphere: diameter 1.
-// Plane: a 1 × 1 square in y = 0 facing up.
-Mesh buildUnitPrimitive(PrimitiveShape shape);
+// Plane: a 1 × 1 square in y = 0 facing up. Cylinders and spheres are `roundSegments` around (even,
+// 4 or more); a sphere has half as many rings from pole to pole.
+inline constexpr int kFullRoundSegments = 32;
+Mesh buildUnitPrimitive(PrimitiveShape shape, int roundSegments = kFullRoundSegments);
 
 }  // namespace redline

@@ -22,6 +22,7 @@
 #include "platform/render/detail/frustum.h"
 #include "platform/render/detail/gl_objects.h"
 #include "platform/render/detail/instances.h"
+#include "platform/render/detail/level_of_detail.h"
 #include "platform/render/detail/render_target.h"
 #include "platform/render/detail/shaders.h"
 #include "platform/render/detail/solids.h"
@@ -88,9 +89,13 @@ void setDepthBias(DepthBias bias) {
     glPolygonOffset(direction, 2 * direction);
 }
 
-// Solids are drawn one batch per primitive and winding: those whose placement mirrors them are
-// wound the other way round.
-constexpr std::size_t kBatches = kShapes.size() * 2;
+// Solids are drawn one batch per primitive, level of detail and winding: those whose placement
+// mirrors them are wound the other way round.
+constexpr std::size_t kLevels = detail::kRoundSegments.size();
+constexpr std::size_t kBatches = kShapes.size() * kLevels * 2;
+constexpr std::size_t batchOf(std::size_t mesh, std::size_t level, bool mirrored) {
+    return (mesh * kLevels + level) * 2 + (mirrored ? 1 : 0);
+}
 
 }  // namespace
 
@@ -100,7 +105,7 @@ struct SceneRenderer::State {
     GlObject effects;
     GlObject frameUniforms = detail::makeBuffer();
     GlObject emptyVertexArray = detail::makeVertexArray();  // the sky's triangle needs no vertices
-    std::array<GpuMesh, kShapes.size()> primitives;
+    std::array<std::array<GpuMesh, kLevels>, kShapes.size()> primitives;  // by shape, then level
     std::vector<UploadedRoad> roads;
     detail::StaticScenery scenery;
     std::array<std::vector<detail::Instance>, kBatches> batches;  // this frame's visible solids
@@ -116,12 +121,17 @@ struct SceneRenderer::State {
     std::uint64_t frame = 0;
     RenderStats stats;
 
-    void drawObjects(const Scene& scene, const detail::CameraView& view, const detail::Frustum& frustum);
-    void addSolid(const detail::PlacedSolid& solid, const Material* material, const detail::Frustum& frustum);
+    struct Sight {
+        const detail::Frustum& frustum;
+        const detail::LevelOfDetail& levelOfDetail;
+    };
+    void drawObjects(const Scene& scene, const detail::CameraView& view, const Sight& sight);
+    void addSolid(const detail::PlacedSolid& solid, const Material* material, const Sight& sight);
     void drawSolids();
     void drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum);
     void drawEffects();
     void draw(const GpuMesh& mesh) { stats.drawCalls += mesh.draw() ? 1 : 0; }
+    const GpuMesh& primitive(std::size_t mesh, std::size_t level);
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create() {
@@ -148,8 +158,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
     }
     glBindBuffer(GL_UNIFORM_BUFFER, state->frameUniforms.id());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
-    for (std::size_t i = 0; i < kShapes.size(); ++i)
-        state->primitives[i].upload(buildUnitPrimitive(kShapes[i]), GL_STATIC_DRAW);
     return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(state)));
 }
 
@@ -197,7 +205,11 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++s.stats.drawCalls;
 
-    if (camera) s.drawObjects(scene, view, detail::Frustum(block.viewProjection));
+    if (camera) {
+        const detail::Frustum frustum(block.viewProjection);
+        const detail::LevelOfDetail levelOfDetail(view.position, view.fieldOfView, static_cast<float>(height));
+        s.drawObjects(scene, view, {frustum, levelOfDetail});
+    }
     // Roads not met this frame are gone or hidden: their buffers are let go.
     std::erase_if(s.roads, [&s](const UploadedRoad& road) { return road.lastSeenFrame != s.frame; });
 
@@ -206,8 +218,8 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
     s.target.presentToWindow();
 }
 
-void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraView& view,
-                                      const detail::Frustum& frustum) {
+void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraView& view, const Sight& sight) {
+    const detail::Frustum& frustum = sight.frustum;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -242,11 +254,11 @@ void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraV
         const glm::mat4 place = detail::placement(object->transform());
         for (const MeshShape* shape : objectShapes)
             if (const auto solid = detail::placeSolid(detail::solidShape(*shape), place))
-                addSolid(*solid, material, frustum);
+                addSolid(*solid, material, sight);
     }
     stats.sceneryPlaced = scenery.endFrame();
     scenery.forEachSolid([&](const detail::PlacedSolid& solid, const Material* material) {
-        addSolid(solid, material, frustum);
+        addSolid(solid, material, sight);
     });
     drawSolids();
     glFrontFace(GL_CCW);
@@ -254,13 +266,13 @@ void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraV
     drawEffects();
 }
 
-void SceneRenderer::State::addSolid(const detail::PlacedSolid& solid, const Material* material,
-                                    const detail::Frustum& frustum) {
-    if (!frustum.mayShow(solid.bounds)) {
+void SceneRenderer::State::addSolid(const detail::PlacedSolid& solid, const Material* material, const Sight& sight) {
+    if (!sight.frustum.mayShow(solid.bounds)) {
         ++stats.solidsCulled;
         return;
     }
-    batches[solid.mesh * 2 + (detail::mirrors(solid.model) ? 1 : 0)].push_back(
+    const std::size_t level = detail::hasLevels(kShapes[solid.mesh]) ? sight.levelOfDetail.levelFor(solid.bounds) : 0;
+    batches[batchOf(solid.mesh, level, detail::mirrors(solid.model))].push_back(
         detail::makeInstance(solid.model, material, Material{}.smoothness));
 }
 
@@ -272,13 +284,21 @@ void SceneRenderer::State::drawSolids() {
     instanceBuffer.upload(instances);
     std::size_t first = 0;
     for (std::size_t b = 0; b < kBatches; ++b) {
-        const std::size_t mesh = b / 2;
+        if (batches[b].empty()) continue;
+        const std::size_t mesh = b / (kLevels * 2);
         glFrontFace(b % 2 ? GL_CW : GL_CCW);
         // A plane is a floor: roads, paint and skid marks laid on it must win the depth test.
         setDepthBias(kShapes[mesh] == PrimitiveShape::Plane ? DepthBias::PushedBack : DepthBias::None);
-        stats.drawCalls += instanceBuffer.draw(primitives[mesh], first, batches[b].size()) ? 1 : 0;
+        stats.drawCalls += instanceBuffer.draw(primitive(mesh, b / 2 % kLevels), first, batches[b].size()) ? 1 : 0;
         first += batches[b].size();
     }
+}
+
+const GpuMesh& SceneRenderer::State::primitive(std::size_t mesh, std::size_t level) {
+    GpuMesh& uploaded = primitives[mesh][level];
+    // Uploaded when first drawn: most scenes never show every level of every primitive.
+    if (uploaded.empty()) uploaded.upload(buildUnitPrimitive(kShapes[mesh], detail::kRoundSegments[level]), GL_STATIC_DRAW);
+    return uploaded;
 }
 
 void SceneRenderer::State::drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum) {

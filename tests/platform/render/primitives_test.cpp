@@ -22,23 +22,28 @@ TEST(UnitPrimitives, AreClosedSolidsOfUnitSizeFacingOutwards) {
     struct Case {
         const char* name;
         PrimitiveShape shape;
-        Vec3 extent;   // along x, y and z
-        float volume;  // m³, of the faceted solid
+        int segments;
+        float volume;     // m³, of the round solid
+        float tolerance;  // share of the volume the facets may cut off
     };
     const float pi = 3.14159265f;
     const Case cases[] = {
-        {"box", PrimitiveShape::Box, {1, 1, 1}, 1},
-        {"cylinder", PrimitiveShape::Cylinder, {1, 1, 1}, pi / 4},  // width 1 along x, diameter 1
-        {"sphere", PrimitiveShape::Sphere, {1, 1, 1}, pi / 6},
+        {"box", PrimitiveShape::Box, kFullRoundSegments, 1, 0.03f},
+        {"cylinder", PrimitiveShape::Cylinder, kFullRoundSegments, pi / 4, 0.03f},  // width 1 along x, diameter 1
+        {"sphere", PrimitiveShape::Sphere, kFullRoundSegments, pi / 6, 0.03f},
+        // the coarser meshes drawn for far solids: a dodecagon holds 95 % of its circle
+        {"cylinder of 12", PrimitiveShape::Cylinder, 12, pi / 4, 0.06f},
+        {"sphere of 12", PrimitiveShape::Sphere, 12, pi / 6, 0.15f},
+        {"sphere of 16", PrimitiveShape::Sphere, 16, pi / 6, 0.08f},
     };
     for (const Case& c : cases) {
-        const Mesh mesh = buildUnitPrimitive(c.shape);
+        const Mesh mesh = buildUnitPrimitive(c.shape, c.segments);
         expectWellFormed(mesh, c.name);
         const auto box = bounds(mesh);
         ASSERT_TRUE(box) << c.name;
         for (const float half : {box->max.x, box->max.y, box->max.z, -box->min.x, -box->min.y, -box->min.z})
             EXPECT_NEAR(half, 0.5f, 1e-5f) << c.name;
-        EXPECT_NEAR(enclosedVolume(mesh), c.volume, 0.03f * c.volume) << c.name;
+        EXPECT_NEAR(enclosedVolume(mesh), c.volume * (1 - c.tolerance / 2), c.volume * c.tolerance / 2) << c.name;
         for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
             EXPECT_GT(dot(mesh.normals[i], mesh.positions[i]), 0) << c.name << ": vertex " << i << " faces inwards";
             EXPECT_EQ(mesh.colors[i], (Color{1, 1, 1, 1})) << c.name;

@@ -11,8 +11,6 @@ namespace {
 
 // A ray crossing more cells than this (a long sight line, not a wheel) walks the tree instead.
 constexpr int kMaxCellsPerRay = 16;
-// Cells a leaf may have on average: fine cells on a ring road, a bounded grid on a sparse mesh.
-constexpr double kCellsPerLeaf = 256;
 // Bullet's triangle test accepts points up to 1e-4 of a triangle's height outside its edges; a
 // leaf is binned with a wider margin so that no such hit can fall in a cell it is not listed in.
 constexpr float kRelativeMargin = 1e-3f;
@@ -175,8 +173,7 @@ TriangleRayGrid::TriangleRayGrid(btBvhTriangleMeshShape& mesh) : mesh_(&mesh) {
         sizes.push_back(std::max(h[axisA_] - l[axisA_], h[axisB_] - l[axisB_]));
     }
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-    // A quarter of the median leaf: long thin road triangles then share few cells.
-    cell_ = std::max({sizes[sizes.size() / 2] / 4, std::max(extent[axisA_], extent[axisB_]) / 1024, 1e-3f});
+    cell_ = std::max({sizes[sizes.size() / 2], std::max(extent[axisA_], extent[axisB_]) / 1024, 1e-3f});
     bin(bounds);
     tree_ = tree;
 }
@@ -194,7 +191,7 @@ void TriangleRayGrid::bin(const std::vector<std::array<float, 5>>& bounds) {
     const auto cellsAt = [&](float cell) {
         return std::pair{static_cast<int>((endA - originA_) / cell) + 1, static_cast<int>((endB - originB_) / cell) + 1};
     };
-    while (static_cast<double>(cellsAt(cell_).first) * cellsAt(cell_).second > kCellsPerLeaf * static_cast<double>(bounds.size()) + 64) cell_ *= 2;
+    while (static_cast<double>(cellsAt(cell_).first) * cellsAt(cell_).second > 16.0 * static_cast<double>(bounds.size()) + 64) cell_ *= 2;
     std::tie(columns_, rows_) = cellsAt(cell_);
 
     // A leaf is listed in the cells its triangle reaches, not every cell under its box: a long

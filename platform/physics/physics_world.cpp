@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,6 +33,21 @@ bool samePlacement(Vec3 p, Quat q, Vec3 p2, Quat q2) { return p == p2 && q == q2
 bool rayMayHitKind(const Collider& hit, const RaycastOptions& options) {
     if (hit.isTrigger && !options.hitTriggers) return false;
     return hit.layer >= 0 && hit.layer < layers::kCount && (options.layerMask & (1u << hit.layer));
+}
+
+// Whether the stretch of a ray from `from` to `end` keeps clear of a plane object, on one side of it
+// with room for rounding: then Bullet's test of the plane, which reports only where a ray crosses
+// it, has nothing to report nearer than `end`.
+bool clearOfPlane(const btCollisionObject& object, const btVector3& from, const btVector3& end) {
+    const auto& plane = static_cast<const btStaticPlaneShape&>(*object.getCollisionShape());
+    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return false;
+    const btTransform& placed = object.getWorldTransform();
+    const btVector3 normal = placed.getBasis() * plane.getPlaneNormal();
+    const btScalar offset = plane.getPlaneConstant() + normal.dot(placed.getOrigin());
+    const btScalar start = normal.dot(from) - offset;
+    const btScalar stop = normal.dot(end) - offset;
+    const btScalar room = btScalar(1e-3) + btScalar(1e-5) * (from.length() + end.length() + std::fabs(offset));
+    return (start > room && stop > room) || (start < -room && stop < -room);
 }
 
 // Whether Bullet's broadphase ray test reaches an object: the same box test of the object's leaf in
@@ -825,12 +841,27 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
             test(*entry.object, entry.rayGrid.get(), entry.body);
     };
 
-    for (int item : *scenery) testCollider(*native.rays.scenery[static_cast<std::size_t>(item)]);
+    // Ground planes go last: by then a road or a car has mostly been hit above them, and a plane
+    // the rest of the ray stays clear of can be passed over. Which object comes first never
+    // changes the answer, only how much work it takes.
+    std::array<const Native::ColliderEntry*, 4> planes{};
+    std::size_t planeCount = 0;
+    for (int item : *scenery) {
+        const Native::ColliderEntry& entry = *native.rays.scenery[static_cast<std::size_t>(item)];
+        if (entry.component->shape() == ColliderShape::Plane && planeCount < planes.size())
+            planes[planeCount++] = &entry;
+        else
+            testCollider(entry);
+    }
     for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
     for (const Native::BodyEntry* entry : native.rays.bodies) {
         // A car's own shape takes none of its suspension rays.
         if (native.stepping && options.ignoreBody == entry->component) continue;
         if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component);
+    }
+    for (std::size_t i = 0; i < planeCount; ++i) {
+        const btVector3 end = nearestCollider ? from.lerp(to, std::nextafter(nearest, btScalar(2))) : to;
+        if (!clearOfPlane(*planes[i]->object, from, end)) testCollider(*planes[i]);
     }
 
     if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);

@@ -55,16 +55,19 @@ private:
 
 template <typename T>
 T* Component::as() {
-    if constexpr (std::is_base_of_v<T, Component>) return this;
-    if (!kind_) kind_ = detail::kindOfConcreteType(typeid(*this));
-    std::uint8_t& known = detail::kindRelation(kind_, componentKind<T>());
-    if (!known) known = dynamic_cast<T*>(this) ? 1 : 2;
-    if (known == 2) return nullptr;
-    // Component types derive from Component alone; anything else (a hook interface) needs the cast.
-    if constexpr (std::is_base_of_v<Component, T>)
-        return static_cast<T*>(this);
-    else
-        return dynamic_cast<T*>(this);
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return this;
+    } else {
+        if (!kind_) kind_ = detail::kindOfConcreteType(typeid(*this));
+        std::uint8_t& known = detail::kindRelation(kind_, componentKind<T>());
+        if (!known) known = dynamic_cast<T*>(this) ? 1 : 2;
+        if (known == 2) return nullptr;
+        // Component types derive from Component alone; anything else (a hook interface) needs the cast.
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(this);
+        else
+            return dynamic_cast<T*>(this);
+    }
 }
 
 }  // namespace redline

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/race_observer.h"
 #include "app/report.h"
 #include "platform/audio/sound_device.h"
 #include "platform/core/log.h"
@@ -72,6 +73,8 @@ int run(const Options& options) {
     game.autopilot = options.autopilot;
     game.drawn = !options.headless || !options.screenshot.empty();
     setUpGame(engine, game);
+    // After the physics world, so each step's facts include its finish-line crossings.
+    if (options.report == "json") engine.addSystem(std::make_unique<RaceObserver>());
     engine.input().setBindings(loadInputBindings(content / "input.json"));
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));
     if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile, engine.input().axisNames()));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/race_observer.h"
 #include "platform/engine/engine.h"
 #include "platform/store/key_value_store.h"
 #include "feedback/car_effects.h"
@@ -97,8 +98,22 @@ void garageReport(const Scene& scene, nlohmann::json& report) {
     }
 }
 
-// The race: every car with its drive state, and what the head-up display shows.
-void raceReport(const Scene& scene, nlohmann::json& report) {
+nlohmann::json optional(const auto& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
+
+// How a car's race went, from the green light to its finish; null where a run saw no race.
+nlohmann::json raceFactsReport(const RaceObserver* observer, const SceneObject& car) {
+    const CarRaceFacts* facts = observer ? observer->factsOf(car) : nullptr;
+    if (!facts || !observer->secondsSinceGreen()) return nullptr;
+    return {{"finishSeconds", optional(facts->finishSeconds)},
+            {"reached60Seconds", optional(facts->reached60Seconds)},
+            {"topKPH", facts->topKPH},
+            {"lowestKPH", optional(facts->lowestKPH)},
+            {"maxBodySlipDeg", facts->maxBodySlipDeg},
+            {"maxHeadingErrorDeg", facts->maxHeadingErrorDeg}};
+}
+
+// The race: every car with its drive state, how its race went, and what the head-up display shows.
+void raceReport(const Scene& scene, const RaceObserver* observer, nlohmann::json& report) {
     auto& cars = report["cars"] = nlohmann::json::array();
     for (const SceneObject* object : scene.objects()) {
         const auto* drive = object->getComponent<controller>();
@@ -124,7 +139,8 @@ void raceReport(const Scene& scene, nlohmann::json& report) {
                         {"skidMarks", skidMarks},
                         {"nitro", drive->nitrusFlag},
                         {"position", vec(object->transform().position())},
-                        {"upgrades", upgradesReport(*object)}});
+                        {"upgrades", upgradesReport(*object)},
+                        {"race", raceFactsReport(observer, *object)}});
     }
     const SceneObject* managerObject = scene.findWithTag("gameManager");
     const auto* manager = managerObject ? managerObject->getComponent<GameManager>() : nullptr;
@@ -299,7 +315,7 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     auto& objects = report["objects"] = nlohmann::json::array();
     if (scene) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));
-        raceReport(*scene, report);
+        raceReport(*scene, engine.system<RaceObserver>(), report);
         levelReport(*scene, report);
         rigReport(*scene, report);
         aiCarReport(*scene, report);

@@ -68,24 +68,27 @@ const std::vector<CarSpec>& carLineUp() {
          .idlePower = 0.7f, .topSpeed = 220, .paint = {0.95f, 0.75f, 0.1f}, .length = 4.0f, .width = 1.75f, .height = 0.6f, .upgrades = "ensc",
          .forwardTyre = {0.12f, 0.5f, 1.3f}, .sidewaysTyre = {0.2f, 0.5f, 1}, .wheelDamping = 1.5f, .handBrakeFrictionMultiplier = 3,
          .centreOfMass = {0.35f, 0.1f}, .pace = {{7, 8.5f}, {210, 230}}},
-        // Four-wheel drive puts a big engine down from standstill; short gearing keeps it in its peak.
+        // Four-wheel drive puts a big engine down from standstill; short gearing keeps it in its peak;
+        // a little less forward grip, as on loose ground, lengthens the stop to 38 m.
         {.file = "rally", .carName = "Rally", .drive = "allWheelDrive", .price = 300000, .mass = 1250,
          .maxRPM = 7200, .minRPM = 3000, .gears = {3.6f, 2.5f, 1.8f, 1.35f, 1.03f}, .peakPower = 850, .peakRPM = 6700,
          .idlePower = 0.7f, .topSpeed = 209, .paint = {0.1f, 0.35f, 0.85f}, .length = 4.1f, .width = 1.8f, .height = 0.75f, .upgrades = "ehwsc",
-         .forwardTyre = {0.12f, 0.5f, 1}, .sidewaysTyre = {0.2f, 0.5f, 1}, .wheelDamping = 2, .handBrakeFrictionMultiplier = 3,
+         .forwardTyre = {0.12f, 0.5f, 0.9f}, .sidewaysTyre = {0.2f, 0.5f, 1}, .wheelDamping = 2, .handBrakeFrictionMultiplier = 3,
          .centreOfMass = {0.35f, 0.1f}, .pace = {{5, 6.5f}, {200, 220}}},
-        // Heavy, rear-driven, long-legged: stiff tyres for the launch, a tall top gear for 260.
+        // Heavy, rear-driven, long-legged: stiff tyres for the launch, a tall top gear for 260 km/h.
         {.file = "muscle", .carName = "Muscle", .drive = "rearWheelDrive", .price = 450000, .mass = 1350,
-         .maxRPM = 6500, .minRPM = 2600, .gears = {2.8f, 1.85f, 1.3f, 0.96f, 0.73f}, .peakPower = 1000, .peakRPM = 6000,
-         .idlePower = 0.7f, .topSpeed = 261, .paint = {0.12f, 0.12f, 0.14f}, .length = 4.6f, .width = 1.9f, .height = 0.75f, .upgrades = "enwc",
+         .maxRPM = 6500, .minRPM = 2600, .gears = {2.8f, 1.85f, 1.3f, 0.96f, 0.75f}, .peakPower = 1050, .peakRPM = 6000,
+         .idlePower = 0.7f, .topSpeed = 255, .paint = {0.12f, 0.12f, 0.14f}, .length = 4.6f, .width = 1.9f, .height = 0.75f, .upgrades = "enwc",
          .forwardTyre = {0.12f, 0.5f, 1.3f}, .sidewaysTyre = {0.2f, 0.5f, 1}, .wheelDamping = 2, .handBrakeFrictionMultiplier = 3,
          .centreOfMass = {0.35f, 0.1f}, .pace = {{4.5f, 5.5f}, {250, 270}}},
         // So much engine that launch and stop are both the tyres' limit: softer forward grip keeps the
-        // stop at 37 m, stiffer damping keeps the breathless top of the curve strong enough to pull
-        // through every gear, and the mass a little forward shares the launch between the axles.
+        // stop at 37 m; little pull low down, where the stop's last metres are braked by the motor, and
+        // a strong peak, into which the spinning wheels rev the engine at the launch; stiffer damping
+        // keeps the breathless top of the curve strong enough to pull through every gear; the mass a
+        // little forward shares the launch between the axles.
         {.file = "hyper", .carName = "Hyper", .drive = "allWheelDrive", .price = 900000, .mass = 1300,
-         .maxRPM = 8000, .minRPM = 3500, .gears = {4.0f, 2.7f, 1.9f, 1.4f, 1.0f, 0.73f}, .peakPower = 1500, .peakRPM = 7500,
-         .idlePower = 0.7f, .topSpeed = 334, .paint = {0.95f, 0.95f, 0.95f}, .length = 4.4f, .width = 1.95f, .height = 0.55f, .upgrades = "ehnwsc",
+         .maxRPM = 8000, .minRPM = 3500, .gears = {4.0f, 2.7f, 1.9f, 1.4f, 1.0f, 0.73f}, .peakPower = 1800, .peakRPM = 7500,
+         .idlePower = 0.45f, .topSpeed = 334, .paint = {0.95f, 0.95f, 0.95f}, .length = 4.4f, .width = 1.95f, .height = 0.55f, .upgrades = "ehnwsc",
          .forwardTyre = {0.12f, 0.5f, 0.7f}, .sidewaysTyre = {0.2f, 0.5f, 1}, .wheelDamping = 4, .handBrakeFrictionMultiplier = 3,
          .centreOfMass = {0.35f, 0.15f}, .pace = {{2.7f, 3.5f}, {320, 350}}},
     };

@@ -41,8 +41,8 @@ std::string resultsDigest(const nlohmann::json& report) {
 // The results of the 300 s autopilot race on each map. A change meant only to be faster must leave
 // them as they are; a change that alters the race on purpose records the new digest here and says why.
 const std::map<std::string, std::string> kRecordedResults = {
-    {"superMarioMap", "b09ce294c901dfe7"},
-    {"ComunityMap", "c9e193e1883ba78a"},
+    {"superMarioMap", "4c4cf840d491c67c"},
+    {"ComunityMap", "3f6e660f7463f0b9"},
 };
 
 class RaceRun : public ::testing::TestWithParam<const char*> {

@@ -16,6 +16,7 @@
 #include "tools/content/characters.h"
 #include "tools/content/garage.h"
 #include "tools/content/levels.h"
+#include "tools/content/opponents.h"
 #include "tools/content/scenery.h"
 #include "tools/content/showcases.h"
 #include "tools/content/templates.h"
@@ -30,7 +31,6 @@ constexpr float kKerbWidth = 1.2f;      // m
 constexpr float kVergeWidth = 3;        // m
 constexpr float kGridGap = 8;           // m between grid rows
 constexpr float kLaneOffset = 3;        // m either side of the centre line
-const char* const kRivalNames[] = {"Blaze", "Comet", "Viper", "Nova", "Drift King"};
 
 Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
@@ -140,21 +140,26 @@ Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
                        {"rotation", vec(eulerFacing(line.tangent(0)))},
                        {"components", Json::array({{{"type", "boxCollider"}, {"isTrigger", true}, {"size", Json::array({2 * halfSurface, 4, 2})}}})}});
 
-    // The grid starts just past the line, so every car crosses it after a lap: opponents ahead, the player last.
-    const auto [start, startHeading] = gridSpot(line, 0);
+    // The grid starts just past the line, so every car crosses it after a lap: the player at pole and
+    // the opponents behind, each quicker than the one behind it. They never brake nor steer round a
+    // car, so a field that the player had to pass would be rammed and spun.
+    const int pole = static_cast<int>(opponents().size());
+    const auto [start, startHeading] = gridSpot(line, pole);
     objects.push_back({{"name", "Start position"}, {"position", vec(tidy(start + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(startHeading))}});
-    const auto& cars = carLineUp();
-    for (int i = 0; i < 5; ++i) {
-        CarSpec rival = cars[static_cast<std::size_t>(i)];
-        rival.gears = opponentGears();
-        const auto [spot, heading] = gridSpot(line, i + 1);
+    for (std::size_t i = 0; i < opponents().size(); ++i) {
+        const Opponent& opponent = opponents()[i];
+        CarSpec rival = carOf(opponent);
+        rival.gears = opponentGearsOf(opponent);
+        const auto [spot, heading] = gridSpot(line, static_cast<int>(i));
         objects.push_back({{"name", "AI " + std::to_string(i + 1)}, {"tag", "AI"}, {"template", "templates/cars/" + rival.file + ".json"},
                            {"position", vec(tidy(spot + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(heading))},
-                           {"components", Json::array({{{"type", "controller"}, {"carName", kRivalNames[i]}, {"gears", rival.gears},
+                           {"components", Json::array({{{"type", "controller"}, {"carName", opponent.carName}, {"gears", rival.gears},
                                                         {"gearChangeSpeed", gearChangeSpeeds(rival)}},
-                                                       {{"type", "inputManager"}, {"acceleration", opponentThrottle(rival)}}})}});
+                                                       {{"type", "inputManager"}, {"acceleration", opponent.throttle}},
+                                                       // Its paint is its car's colour level 0, which it never changes.
+                                                       {{"type", "carModifier"}, {"L_colorUpgrade", Json::array({"./paints/" + std::to_string(opponent.paint)})}}})}});
     }
-    const auto [behind, behindHeading] = gridSpot(line, 0);
+    const auto [behind, behindHeading] = gridSpot(line, pole);
     objects.push_back({{"name", "Main camera"}, {"position", vec(tidy(behind - behindHeading * 8 + Vec3{0, 3, 0}))},
                        {"rotation", vec(eulerFacing(behindHeading))},
                        {"components", Json::array({{{"type", "camera"}, {"fieldOfView", 60}}, {{"type", "cameraController"}, {"smothTime", 8}}})}});
@@ -232,8 +237,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     // Every map is built and checked before anything is written, so a fault leaves the folder as it was.
     std::vector<std::string> faults;
+    for (const std::string& fault : opponentFaults()) faults.push_back(fault);
     std::vector<Json> races;
-    for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
+    if (faults.empty())  // the maps' grids are built from the opponents' table
+        for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
     const Json aiShowcase = aiShowcaseScene(faults);
     for (const std::string& fault : levelListFaults()) faults.push_back("build list: " + fault);
     for (const std::string& fault : faults) std::fprintf(stderr, "make_content: %s\n", fault.c_str());

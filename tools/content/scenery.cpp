@@ -16,9 +16,10 @@ constexpr float kTreeSpacing = 38;  // m of road between trees on one side
 constexpr float kTreeBand = 30;     // m: how far beyond the clearance trees may stand
 constexpr float kTreeMargin = 2;    // m between the clearance and the nearest tree
 // m past the road's edge an opponent may stray. It never brakes, so a bend too tight for its speed
-// (ComunityMap's hairpin) or a knock from another car sends it far over the grass before it steers
-// back: in 2400 s autopilot races with nothing in the way the widest runs reached 48.5 m past the
-// edge beyond ComunityMap's hairpin and 35.7 m on superMarioMap after a knock.
+// or a knock from another car sends it far over the grass before it steers back: in 2400 s autopilot
+// races with nothing in the way the widest runs reached 48.5 m past the edge beyond the hairpin
+// ComunityMap once had and 35.7 m on superMarioMap after a knock. The bends now hold the opponents'
+// speeds, but a knock still can send one wide.
 constexpr float kRunOff = 55;
 
 Json vec(float x, float y, float z) { return Json::array({x, y, z}); }

@@ -1,12 +1,14 @@
 // Whole races, headless, through the executable: the player's car on autopilot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/app/run_redline.h"
 
@@ -45,6 +47,39 @@ const std::map<std::string, std::string> kRecordedResults = {
     {"ComunityMap", "3f6e660f7463f0b9"},
 };
 
+// What makes a race of it, for the free Hatchback on autopilot against the field.
+constexpr double kFastestOpponentWithin = 5;   // s from the player's finish, either side
+constexpr double kLeastFieldSpread = 10;       // s from the first opponent home to the last
+constexpr double kMostFieldSpread = 25;
+constexpr double kOpponentTo60Within = 8;      // s from the green light to 60 km/h
+// An opponent that keeps its line never drops far below the speed it reached: one slower than this
+// once under way has stalled or stopped, one that slides or turns this far has spun.
+constexpr double kOpponentLeastKph = 40;
+constexpr double kOpponentMostSlipDeg = 20;
+constexpr double kOpponentMostHeadingErrorDeg = 45;
+
+const nlohmann::json& playerOf(const nlohmann::json& report) {
+    for (const auto& car : report["cars"])
+        if (car["tag"] == "Player") return car;
+    static const nlohmann::json none;
+    ADD_FAILURE() << "no player car in the report";
+    return none;
+}
+
+constexpr double kCountdown = 4;   // s from the start of a race scene to the green light
+constexpr int kWholeRace = 300;    // s of game time: every car is home well before this
+
+// The opponents' finishing times in seconds from the green light, earliest first; a car that has not
+// finished by the end of a run of `runSeconds` counts as finishing then.
+std::vector<double> opponentFinishes(const nlohmann::json& report, double runSeconds) {
+    std::vector<double> times;
+    for (const auto& car : report["cars"])
+        if (car["tag"] == "AI")
+            times.push_back(car["race"]["finishSeconds"].is_null() ? runSeconds - kCountdown : car["race"]["finishSeconds"].get<double>());
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 class RaceRun : public ::testing::TestWithParam<const char*> {
 protected:
     RaceRun() : dataDir(std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / GetParam()) {
@@ -54,8 +89,8 @@ protected:
 };
 
 TEST_P(RaceRun, ThePlayerFinishesEveryOpponentGoesRoundAndTheResultsAreTheRecordedOnes) {
-    const auto run = runRedline(std::string("--headless --scene ") + GetParam() + " --autopilot --seconds 300 --report json --data-dir " +
-                             dataDir.string());
+    const auto run = runRedline(std::string("--headless --scene ") + GetParam() + " --autopilot --seconds " + std::to_string(kWholeRace) +
+                                " --report json --data-dir " + dataDir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto report = reportOf(run);
     EXPECT_EQ(report["scene"], GetParam());
@@ -71,14 +106,58 @@ TEST_P(RaceRun, ThePlayerFinishesEveryOpponentGoesRoundAndTheResultsAreTheRecord
     // The player's place is its row in the finishing list.
     const std::string position = report["hud"]["currentPosition"];
     ASSERT_EQ(position.substr(1), "/6");
-    std::string player;
-    for (const auto& car : report["cars"])
-        if (car["tag"] == "Player") player = car["name"];
-    EXPECT_EQ(rows[static_cast<std::size_t>(position[0] - '1')]["vehicle name"], player) << rows.dump();
+    EXPECT_EQ(rows[static_cast<std::size_t>(position[0] - '1')]["vehicle name"], playerOf(report)["name"]) << rows.dump();
     EXPECT_EQ(resultsDigest(report), kRecordedResults.at(GetParam())) << "the race ended differently:\n" << report["cars"].dump(1);
+
+    // The field races the player: the fastest opponent comes home close to the player, the rest
+    // spread out behind it, and every one is soon up to speed and keeps going without a spin.
+    const auto& playerRace = playerOf(report)["race"];
+    ASSERT_FALSE(playerRace["finishSeconds"].is_null()) << playerRace.dump();
+    const double playerFinish = playerRace["finishSeconds"].get<double>();
+    const auto finishes = opponentFinishes(report, kWholeRace);
+    ASSERT_EQ(finishes.size(), 5u);
+    EXPECT_NEAR(finishes.front(), playerFinish, kFastestOpponentWithin) << report["cars"].dump(1);
+    EXPECT_GE(finishes.back() - finishes.front(), kLeastFieldSpread);
+    EXPECT_LE(finishes.back() - finishes.front(), kMostFieldSpread);
+    for (const auto& car : report["cars"]) {
+        if (car["tag"] != "AI") continue;
+        const auto& race = car["race"];
+        ASSERT_FALSE(race["reached60Seconds"].is_null()) << car.dump();
+        EXPECT_LE(race["reached60Seconds"].get<double>(), kOpponentTo60Within) << car.dump();
+        EXPECT_GE(race["lowestKPH"].get<double>(), kOpponentLeastKph) << car.dump();
+        EXPECT_LE(race["maxBodySlipDeg"].get<double>(), kOpponentMostSlipDeg) << car.dump();
+        EXPECT_LE(race["maxHeadingErrorDeg"].get<double>(), kOpponentMostHeadingErrorDeg) << car.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceRun, ::testing::Values("superMarioMap", "ComunityMap"));
+
+// A car well above the free one wins clearly: the field is tuned to the Hatchback, not to the car
+// the player drives.
+constexpr int kHyper = 4;                // its place in the garage's line-up
+constexpr double kClearWin = 10;         // s ahead of the fastest opponent
+constexpr double kLongEnough = 120;      // s of game time: the Hyper is home well before this
+
+TEST(FasterCarRace, TheHyperOnAutopilotBeatsTheFieldClearly) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "hyper";
+    std::filesystem::remove_all(dataDir);
+    const std::string store = " --data-dir " + dataDir.string();
+    // A first run makes the store; the garage's choice of car is then written into it.
+    ASSERT_EQ(runRedline("--headless --scene awakeScene --frames 1" + store).exitCode, 0);
+    const auto chosen = runCommand("sqlite3 " + (dataDir / "progress.db").string() +
+                                   " \"INSERT OR REPLACE INTO entries(key, integer_value) VALUES('pointer', " + std::to_string(kHyper) + ")\"");
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.output;
+
+    const auto run = runRedline("--headless --scene ComunityMap --autopilot --report json --seconds " + std::to_string(kLongEnough) + store);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto report = reportOf(run);
+    const auto& player = playerOf(report);
+    ASSERT_EQ(player["name"], "Hyper");
+    ASSERT_FALSE(player["race"]["finishSeconds"].is_null()) << player.dump();
+    const auto finishes = opponentFinishes(report, kLongEnough);
+    ASSERT_EQ(finishes.size(), 5u);
+    EXPECT_GE(finishes.front() - player["race"]["finishSeconds"].get<double>(), kClearWin) << report["cars"].dump(1);
+}
 
 }  // namespace
 
@@ -93,11 +172,7 @@ nlohmann::json playerAfter(double seconds, const std::string& timeline, const st
     if (!timeline.empty()) arguments += std::string(" --input ") + REDLINE_TEST_DATA_DIR "/timelines/" + timeline;
     const auto run = runRedline(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    const auto report = reportOf(run);
-    for (const auto& car : report["cars"])
-        if (car["tag"] == "Player") return car;
-    ADD_FAILURE() << "no player car in the report";
-    return {};
+    return playerOf(reportOf(run));
 }
 
 TEST(ScriptedRace, NitroOnAStraightMakesTheCarFaster) {

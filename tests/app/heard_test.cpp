@@ -22,8 +22,8 @@ TEST(Heard, TheEngineIsAudibleAndItsPitchRisesFromIdleWithTheRevs) {
     const auto recording = dir / "race.wav";
     std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << recording.string() << "\n";
 
-    // Real-time frames, so what is heard keeps pace with the race: the player's engine idles until
-    // the opponents have driven off, then revs up at full throttle.
+    // Real-time frames, so what is heard keeps pace with the race: every engine idles through the
+    // countdown, then the player's revs up at full throttle from the green light.
     const auto run = runCommand("ALSOFT_CONF=" + (dir / "alsoft.conf").string() + " SDL_VIDEODRIVER=offscreen " REDLINE_EXECUTABLE
                                 " --scene superMarioMap --seconds 12 --width 320 --height 180 --input " REDLINE_TEST_DATA_DIR
                                 "/timelines/idle_then_full_throttle.json --data-dir " +
@@ -39,10 +39,10 @@ TEST(Heard, TheEngineIsAudibleAndItsPitchRisesFromIdleWithTheRevs) {
         if (rms(wav, 0, from, from + kWindow) > 0.005) start = from;
     ASSERT_GE(start, 0) << "nothing was heard";
 
-    // Idling, after the countdown with the opponents gone: one steady note.
-    const double idlePitch = dominantFrequency(wav, 0, start + 5.5, start + 5.5 + kWindow);
-    EXPECT_NEAR(dominantFrequency(wav, 0, start + 5.0, start + 5.0 + kWindow), idlePitch, 0.05 * idlePitch);
-    EXPECT_GT(rms(wav, 0, start + 5.5, start + 5.5 + kWindow), 0.01) << "the idling engine is silent";
+    // Idling on the grid, the cars held still by the countdown: one steady note.
+    const double idlePitch = dominantFrequency(wav, 0, start + 3.0, start + 3.0 + kWindow);
+    EXPECT_NEAR(dominantFrequency(wav, 0, start + 2.5, start + 2.5 + kWindow), idlePitch, 0.05 * idlePitch);
+    EXPECT_GT(rms(wav, 0, start + 3.0, start + 3.0 + kWindow), 0.01) << "the idling engine is silent";
 
     double highestPitch = 0;
     double quietest = 1;

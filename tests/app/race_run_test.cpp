@@ -43,8 +43,8 @@ std::string resultsDigest(const nlohmann::json& report) {
 // The results of the 300 s autopilot race on each map. A change meant only to be faster must leave
 // them as they are; a change that alters the race on purpose records the new digest here and says why.
 const std::map<std::string, std::string> kRecordedResults = {
-    {"superMarioMap", "4c4cf840d491c67c"},
-    {"ComunityMap", "3f6e660f7463f0b9"},
+    {"superMarioMap", "dfb6a93641782663"},
+    {"ComunityMap", "3fa1b80712b67b66"},
 };
 
 // What makes a race of it, for the free Hatchback on autopilot against the field.

@@ -85,7 +85,7 @@ TEST_F(Seen, TheGridDuringTheCountdownShowsTheHudAndThePlayersLitBrakeLamps) {
     EXPECT_GT(colours(frame), 500u);
     EXPECT_GT(share(frame, {0, 0, 1, 0.2}, skyBlue), 0.5) << "the sky";
     EXPECT_GT(share(frame, {0.45, 0.28, 0.55, 0.42}, textWhite), 0.1) << "the countdown number";
-    EXPECT_GT(share(frame, {0.05, 0.03, 0.15, 0.1}, textWhite), 0.1) << "the position, 6/6";
+    EXPECT_GT(share(frame, {0.05, 0.03, 0.15, 0.1}, textWhite), 0.07) << "the position, 1/6 from pole";
     EXPECT_GT(share(frame, {0.72, 0.03, 0.98, 0.08}, buttonDark), 0.6) << "the Restart and Garage buttons";
     EXPECT_GT(share(frame, {0.84, 0.85, 0.92, 0.93}, textWhite), 0.03) << "the speed, 0";
     // The player's car stands in the middle of the view, its tail to the camera: standing still, its
@@ -95,7 +95,7 @@ TEST_F(Seen, TheGridDuringTheCountdownShowsTheHudAndThePlayersLitBrakeLamps) {
 
 TEST_F(Seen, TheFinishingListIsDrawnOverTheRaceOnceThePlayerFinishes) {
     // Run headless to the finish and draw that last frame once: the state a frame shows is all kept.
-    const RgbaImage frame = shoot("--headless --scene ComunityMap --autopilot --seconds 80");
+    const RgbaImage frame = shoot("--headless --scene ComunityMap --autopilot --seconds 95");
     ASSERT_EQ(frame.width, kWidth);
     EXPECT_GT(colours(frame), 500u);
     EXPECT_GT(share(frame, {0.33, 0.28, 0.67, 0.72}, buttonDark), 0.6) << "the results panel";

@@ -142,8 +142,10 @@ Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
 
     // The grid starts just past the line, so every car crosses it after a lap: the player at pole and
     // the opponents behind, each quicker than the one behind it. They never brake nor steer round a
-    // car, so a field that the player had to pass would be rammed and spun.
-    const int pole = static_cast<int>(opponents().size());
+    // car, so a field that the player had to pass would be rammed and spun. Two rows stay empty
+    // between: the chase camera, and so the listener, waits behind the player's car, and the field
+    // revving there would drown the player's own engine.
+    const int pole = static_cast<int>(opponents().size()) + 2;
     const auto [start, startHeading] = gridSpot(line, pole);
     objects.push_back({{"name", "Start position"}, {"position", vec(tidy(start + Vec3{0, 0.1f, 0}))}, {"rotation", vec(eulerFacing(startHeading))}});
     for (std::size_t i = 0; i < opponents().size(); ++i) {

@@ -34,7 +34,7 @@ const std::vector<Opponent>& opponents() {
         {"Comet", "hyper", 0.31f, 185, 2},
         {"Viper", "hyper", 0.32f, 180, 0},
         {"Nova", "hyper", 0.34f, 180, 1},
-        {"Drift King", "hyper", 0.36f, 180, 0},
+        {"Drift King", "hyper", 0.36f, 175, 0},
     };
     return field;
 }

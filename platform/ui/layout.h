@@ -6,7 +6,8 @@
 // screen width / reference width and screen height / reference height, so a layout made for 16:9
 // keeps its shape on any window and anchored widgets stay at their edges. A widget's parent
 // rectangle is that of the nearest widget above it (objects without one are skipped), up to its
-// canvas. Transform scale and rotation play no part in the layout.
+// canvas. A parent with childrenTopDown mirrors its children's vertical layout (anchor, pivot and
+// offset measured from its top edge, downwards). Transform scale and rotation play no part in the layout.
 #include "platform/math/vec.h"
 
 namespace redline {

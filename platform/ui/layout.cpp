@@ -28,6 +28,13 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize) {
     return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
 }
 
+Vec2 pivotPoint(const UiElement& element, Vec2 screenSize) {
+    const Rect rect = layoutRect(element, screenSize);
+    const UiElement* parent = layoutParent(element);
+    const float pivotY = parent && parent->childrenTopDown ? 1 - element.pivot.y : element.pivot.y;
+    return {rect.x + element.pivot.x * rect.width, rect.y + pivotY * rect.height};
+}
+
 Rect layoutRect(const UiElement& element, Vec2 screenSize) {
     const Rect screen{0, 0, screenSize.x, screenSize.y};
     if (dynamic_cast<const Canvas*>(&element)) return screen;

@@ -33,5 +33,8 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize);
 // The widget's rectangle on a screen of `screenSize` pixels. A widget with no canvas above it is
 // laid out against the whole screen at scale 1.
 Rect layoutRect(const UiElement& element, Vec2 screenSize);
+// The screen point the widget is placed by and turned about: its pivot inside its rectangle (mirrored
+// vertically in a top-down parent, as the rest of its vertical layout is).
+Vec2 pivotPoint(const UiElement& element, Vec2 screenSize);
 
 }  // namespace redline

@@ -126,12 +126,12 @@ void drawDial(ImDrawList& list, const InterfaceFont& font, const Dial& dial, con
 
 // Turns what the widget just drew about its pivot by its rotation about z, counter-clockwise on
 // screen as in the world frame.
-void turnAboutPivot(ImDrawList& list, int firstVertex, const UiElement& widget, const Box& box) {
+void turnAboutPivot(ImDrawList& list, int firstVertex, const UiElement& widget, Vec2 screen) {
     const Vec3 right = widget.transform().right();
     const float angle = std::atan2(right.y, right.x);
     if (!(std::abs(angle) >= 1e-4f)) return;
-    const ImVec2 pivot{box.min.x + widget.pivot.x * (box.max.x - box.min.x),
-                       box.max.y - widget.pivot.y * (box.max.y - box.min.y)};
+    const Vec2 turnedAbout = pivotPoint(widget, screen);
+    const ImVec2 pivot{turnedAbout.x, screen.y - turnedAbout.y};
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
@@ -168,7 +168,7 @@ void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& wi
                          (kButtonRounding + kFocusRingGap) * scale, 0, kFocusRingWidth * scale);
         }
     }
-    turnAboutPivot(list, firstVertex, widget, box);
+    turnAboutPivot(list, firstVertex, widget, screen);
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ TEST_F(Layout, ATopDownParentRunsItsChildrenDownFromItsTopEdge) {
     auto& inner = scene.createObject("Inner", &first.object()).addComponent<Panel>();
     place(inner, {0, 1}, {0, 1}, {0, -10}, {20, 10});
     expectRect(layoutRect(inner, {1920, 1080}), {200, 380, 20, 10}, "grandchild");
+    // The pivot a widget turns about is mirrored with the rest: pivot y 0 is the row's top.
+    EXPECT_EQ(pivotPoint(first, {1920, 1080}), (Vec2{300, 400}));
+    EXPECT_EQ(pivotPoint(inner, {1920, 1080}), (Vec2{200, 390}));
 }
 
 // Two buttons in the middle of a 1920×1080 screen, another canvas above them, a cover over one.

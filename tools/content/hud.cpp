@@ -38,6 +38,14 @@ Json needle() {
                                          {"size", xy(10, kDialSize * 0.44f)}, {"pivot", xy(0.5f, 0.1f)}, {"color", rgba(1, 0.3f, 0.1f)}}})}};
 }
 
+// Over the needle's foot: a dial with no scale is a plain round face.
+Json needleCap() {
+    return {{"name", "needle cap"},
+            {"components", Json::array({{{"type", "dial"}, {"anchor", xy(1, 0)}, {"anchoredPosition", xy(kDialX, kDialY)}, {"size", xy(40, 40)},
+                                         {"majorStep", 0}, {"redFrom", 10}, {"faceColor", rgba(0.2f, 0.2f, 0.22f)},
+                                         {"markColor", rgba(1, 0.3f, 0.1f)}}})}};
+}
+
 Json speedAndGear() {
     const Json right = {{"alignment", "Right"}, {"pivot", xy(1, 0.5f)}, {"shadowColor", kShadow}};
     Json speed = label("kph", "0", xy(1, 0), xy(kDialX - kDialSize / 2 - 10, kDialY - 10), 130, right);
@@ -110,7 +118,7 @@ Json hud(int buildIndex) {
     Json garage = button("Garage button", "Garage", xy(1, 1), xy(-160, -60), xy(240, 64),
                          Json::array({action("Game manager", "GameManager", "loadAwakeScene")}));
     Json restart = button("Restart button", "Restart", xy(1, 1), xy(-420, -60), xy(240, 64), Json::array({loadAction("Game manager", buildIndex)}));
-    Json children = Json::array({revCounter(), needle()});
+    Json children = Json::array({revCounter(), needle(), needleCap()});
     for (Json& part : speedAndGear()) children.push_back(std::move(part));
     for (Json& part : nitroGauge()) children.push_back(std::move(part));
     children.push_back(label("currentPosition", "", xy(0, 1), xy(200, -80), 80, {{"shadowColor", kShadow}}));

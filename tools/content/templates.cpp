@@ -86,6 +86,16 @@ Json carModifier(const CarSpec& car) {
             {"P_handlingUpgrade", prices.handling}};
 }
 
+// The grip levels an opponent's tyres keep (the player's are rewritten every frame): full grip at the
+// extremum, less once the tyre spins, locks or slides past it.
+constexpr float kForwardAsymptoteGrip = 0.5f;
+constexpr float kSidewaysAsymptoteGrip = 0.75f;
+
+Json frictionCurve(const TyreShape& shape, float asymptoteGrip) {
+    return {{"extremumSlip", shape.extremumSlip}, {"extremumValue", 1.0f}, {"asymptoteSlip", shape.asymptoteSlip},
+            {"asymptoteValue", asymptoteGrip}, {"stiffness", shape.stiffness}};
+}
+
 }  // namespace
 
 Json wheelCorners(const CarSpec& car, float height) {
@@ -109,6 +119,7 @@ Json carTemplate(const CarSpec& car) {
         {{"type", "rigidBody"}, {"mass", car.mass}, {"drag", 0.1f}, {"angularDrag", 0.05f}},
         {{"type", "controller"},
          {"drive", car.drive},
+         {"handBrakeFrictionMultiplier", car.handBrakeFrictionMultiplier},
          {"maxRPM", car.maxRPM},
          {"minRPM", car.minRPM},
          {"gears", car.gears},
@@ -152,7 +163,11 @@ Json carTemplate(const CarSpec& car) {
     Json meshes = object("wheelMeshes");
     for (int i = 0; i < 4; ++i) {
         Json wheel = object(std::to_string(i), mounts[static_cast<std::size_t>(i)]);
-        wheel["components"] = Json::array({{{"type", "wheelCollider"}, {"radius", kWheelRadius}, {"wheelDampingRate", kWheelDamping}}});
+        wheel["components"] = Json::array({{{"type", "wheelCollider"},
+                                            {"radius", kWheelRadius},
+                                            {"wheelDampingRate", car.wheelDamping},
+                                            {"forwardFriction", frictionCurve(car.forwardTyre, kForwardAsymptoteGrip)},
+                                            {"sidewaysFriction", frictionCurve(car.sidewaysTyre, kSidewaysAsymptoteGrip)}}});
         if (i >= 2) {
             Json mark = object("skid mark", vec(0, -kMountHeight + 0.02f, 0));
             mark["components"] = Json::array({{{"type", "trail"}, {"width", 0.22f}, {"time", 4.0f}}});
@@ -183,7 +198,7 @@ Json carTemplate(const CarSpec& car) {
     Json skid = object("skid sound", vec(0, 0.3f, 0));
     skid["components"] = Json::array({{{"type", "soundSource"}, {"clip", "skid"}, {"loop", true}, {"volume", 0.7f}}});
 
-    root["children"] = Json::array({body, cabin, object("mass", vec(0, 0.35f, 0.1f)), colliders, meshes, smoke, nitro, skid,
+    root["children"] = Json::array({body, cabin, object("mass", vec(0, car.centreOfMass[0], car.centreOfMass[1])), colliders, meshes, smoke, nitro, skid,
                                     spoilers(car), paintsObject(car),
                                     // Where the chase camera aims and where it wants to be.
                                     object("camera lookAt", vec(0, 1.1f, 1.5f)),

@@ -13,6 +13,7 @@
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
 #include "tools/content/build_list.h"
+#include "tools/content/car_body.h"
 #include "tools/content/characters.h"
 #include "tools/content/garage.h"
 #include "tools/content/levels.h"
@@ -236,10 +237,13 @@ int main(int argc, char** argv) {
     for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
     const Json aiShowcase = aiShowcaseScene(faults);
     for (const std::string& fault : levelListFaults()) faults.push_back("build list: " + fault);
+    for (const std::string& fault : bodyProfileFaults()) faults.push_back("car bodies: " + fault);
     for (const std::string& fault : faults) std::fprintf(stderr, "make_content: %s\n", fault.c_str());
     if (!faults.empty()) return 1;
     for (const auto& car : carLineUp())
         write(dir / "templates/cars" / (car.file + ".json"), carTemplate(car), "The " + car.carName + ", a car of the garage and the grid.");
+    for (const MeshFile& mesh : carMeshFiles())
+        write(dir / "meshes" / (mesh.name + ".json"), mesh.json, "The mesh \"" + mesh.name + "\" of the cars' bodies, flat-shaded.");
     for (std::size_t i = 0; i < tracks().size(); ++i)
         write(dir / "scenes" / (tracks()[i].scene + ".json"), races[i], "The race map \"" + tracks()[i].scene + "\".");
     write(dir / "scenes/awakeScene.json", garageScene(), "The garage, \"awakeScene\": the shown car on its turntable and the four canvases.");

@@ -33,18 +33,17 @@ public:
         const std::vector<Vec3> corners = vertices(list(json, "vertices"));
         const Json& triangles = list(json, "triangles");
         auto mesh = std::make_shared<Mesh>();
+        for (const Vec3& corner : corners) mesh->addVertex(corner, Vec3::zero(), kWhite);
         for (std::size_t t = 0; t < triangles.size(); ++t) {
             const std::string at = "triangles[" + std::to_string(t) + "]";
             const Json& triangle = triangles[t];
             if (!triangle.is_array() || triangle.size() != 3) fail(at, "expected three vertex indices [a, b, c]");
-            Vec3 corner[3];
-            for (std::size_t k = 0; k < 3; ++k) corner[k] = corners[index(triangle[k], corners.size(), at + "[" + std::to_string(k) + "]")];
-            const Vec3 normal = faceNormal(corner[0], corner[1], corner[2]);
+            std::uint32_t corner[3];
+            for (std::size_t k = 0; k < 3; ++k)
+                corner[k] = static_cast<std::uint32_t>(index(triangle[k], corners.size(), at + "[" + std::to_string(k) + "]"));
+            const Vec3 normal = faceNormal(corners[corner[0]], corners[corner[1]], corners[corner[2]]);
             if (!(normal.length() > 0.5f)) fail(at, "its corners lie on one line (a triangle of no area)");
-            const std::uint32_t first = mesh->addVertex(corner[0], normal, kWhite);
-            mesh->addVertex(corner[1], normal, kWhite);
-            mesh->addVertex(corner[2], normal, kWhite);
-            mesh->addTriangle(first, first + 1, first + 2);
+            mesh->addTriangle(corner[0], corner[1], corner[2]);
         }
         return mesh;
     }

@@ -15,7 +15,7 @@ namespace redline {
 
 class ModelShape : public Component {
 public:
-    Asset<Mesh> mesh;  // in the object's frame, m; flat-shaded, white (the Material colours it)
+    Asset<Mesh> mesh;  // in the object's frame, m; white (the Material colours it); zero normals shade it flat
 
     static void describe(Describe<ModelShape>& d);
 };

@@ -53,6 +53,7 @@ const BodyProfile& profileFor(const CarSpec& car) {
 }
 
 constexpr float kArchRadius = kWheelRadius + 0.08f;  // m: the tyre's clearance under its arch
+constexpr int kArchSegments = 6;                     // straight pieces round each arch
 constexpr float kArchFade = 0.3f;                    // m past the arch over which its flare fades into the side
 constexpr float kSideGap = 0.02f;                    // m the shell stands past the collider box between the arches
 constexpr float kFenderHeight = 0.1f;               // m the fender's top stands above its arch
@@ -211,12 +212,13 @@ public:
     // and the feet of the glass, nose first.
     std::vector<float> stations() const {
         std::vector<float> zs{half(), -half()};
-        for (const float fromEnd : {0.1f, 0.2f, 0.3f}) {
+        for (const float fromEnd : {0.12f, 0.3f}) {
             zs.push_back(half() - fromEnd);
             zs.push_back(-half() + fromEnd);
         }
         for (const float a : {axle(), -axle()}) {
-            for (int k = 0; k <= 8; ++k) zs.push_back(a + kArchRadius * std::cos(3.14159265f * static_cast<float>(k) / 8));
+            for (int k = 0; k <= kArchSegments; ++k)
+                zs.push_back(a + kArchRadius * std::cos(3.14159265f * static_cast<float>(k) / kArchSegments));
             for (const float side : {-1.0f, 1.0f}) {
                 zs.push_back(a + side * (kArchRadius + 0.02f));
                 zs.push_back(a + side * (kArchRadius + kArchFade));

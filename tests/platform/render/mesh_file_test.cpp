@@ -28,20 +28,14 @@ constexpr const char* kWedge = R"({
     "triangles": [[0, 1, 2], [0, 2, 3], [0, 4, 5], [0, 5, 1], [3, 2, 5], [3, 5, 4], [0, 3, 4], [1, 5, 2]]
 })";
 
-TEST(MeshFile, TrianglesAreDrawnFlatEachWithItsOwnCornersAndTheNormalOfItsFace) {
+TEST(MeshFile, CornersAreKeptAsListedAndSharedWithTheNormalsLeftForTheRendererToLightFlat) {
     const auto mesh = parseMeshFile(kWedge, kFile);
-    ASSERT_EQ(mesh->triangleCount(), 8u);
-    ASSERT_EQ(mesh->vertexCount(), 24u) << "three corners of its own per triangle, so no normal is shared";
-    for (std::size_t t = 0; t < mesh->triangleCount(); ++t) {
-        const Vec3 a = mesh->positions[mesh->indices[3 * t]], b = mesh->positions[mesh->indices[3 * t + 1]],
-                   c = mesh->positions[mesh->indices[3 * t + 2]];
-        for (std::size_t k = 0; k < 3; ++k) {
-            const Vec3 n = mesh->normals[mesh->indices[3 * t + k]];
-            EXPECT_NEAR(distance(n, faceNormal(a, b, c)), 0, 1e-6f) << "triangle " << t;
-        }
-    }
-    // The floor, wound counter-clockwise seen from above in the file, faces up.
-    EXPECT_NEAR(distance(mesh->normals[0], Vec3::up()), 0, 1e-6f);
+    ASSERT_EQ(mesh->vertexCount(), 6u);
+    EXPECT_EQ(mesh->positions[5], (Vec3{1, 1, 0}));
+    EXPECT_EQ(mesh->indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 1, 3, 2, 5, 3, 5, 4, 0, 3, 4, 1, 5, 2}));
+    ASSERT_EQ(mesh->normals.size(), 6u);
+    for (const Vec3& n : mesh->normals) EXPECT_EQ(n, Vec3::zero());
+    ASSERT_EQ(mesh->colors.size(), 6u);
 }
 
 TEST(MeshFile, FaultyFilesAreRefusedNamingTheFileAndTheEntry) {

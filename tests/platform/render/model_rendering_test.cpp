@@ -27,6 +27,31 @@ protected:
     }
 };
 
+// A model's faces are lit by their own planes, as a primitive's by its normals: a cube turned
+// towards the sun shows the same shades either way, in plain and mirrored placements alike.
+TEST_F(ModelRendering, AModelWithoutNormalsIsLitFlatByItsFacesAsAPrimitiveIsByItsNormals) {
+    addCamera({0, 3, -5}, {25, 0, 0});
+    Mesh bare = buildUnitPrimitive(PrimitiveShape::Box);
+    for (Vec3& n : bare.normals) n = Vec3::zero();
+    const auto cube = std::make_shared<const Mesh>(std::move(bare));
+    SceneObject& primitive = addShape("Primitive", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, kRed);
+    primitive.transform().setEulerAngles({0, 35, 0});
+    const RgbaImage expected = draw();
+    primitive.setActive(false);
+    SceneObject& model = addModel("Model", cube, {0, 1, 0}, {2, 2, 2}, kRed);
+    model.transform().setEulerAngles({0, 35, 0});
+    for (const Vec3 scale : {Vec3{2, 2, 2}, Vec3{-2, 2, 2}}) {
+        model.transform().setLocalScale(scale);
+        const RgbaImage seen = draw();
+        // The top, the face turned to the left and the one to the right.
+        for (const auto& [x, y] : {std::pair{kWidth / 2, kHeight / 2 - 22}, {kWidth / 2 - 18, kHeight / 2 + 5}, {kWidth / 2 + 18, kHeight / 2 + 5}}) {
+            const Rgba8 want = expected.at(x, y), got = seen.at(x, y);
+            ASSERT_TRUE(redDominant(want)) << want;
+            EXPECT_NEAR(brightness(got), brightness(want), 6) << "scale x " << scale.x << " at " << x << ", " << y << ": " << got << " against " << want;
+        }
+    }
+}
+
 TEST_F(ModelRendering, CopiesOfAModelAreDrawnTogetherInTheirOwnMaterialsAndThoseOutOfViewAreLeftOut) {
     addCamera({0, 1, -6}, {0, 0, 0});
     const auto cube = std::make_shared<const Mesh>(buildUnitPrimitive(PrimitiveShape::Box));

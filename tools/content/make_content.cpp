@@ -231,13 +231,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    // Every car template is drawn from its body profile, so a car without one stops the tool at once.
+    if (const auto missing = bodyProfileFaults(); !missing.empty()) {
+        for (const std::string& fault : missing) std::fprintf(stderr, "make_content: car bodies: %s\n", fault.c_str());
+        return 1;
+    }
     // Every map is built and checked before anything is written, so a fault leaves the folder as it was.
     std::vector<std::string> faults;
     std::vector<Json> races;
     for (const auto& track : tracks()) races.push_back(raceScene(track, faults));
     const Json aiShowcase = aiShowcaseScene(faults);
     for (const std::string& fault : levelListFaults()) faults.push_back("build list: " + fault);
-    for (const std::string& fault : bodyProfileFaults()) faults.push_back("car bodies: " + fault);
     for (const std::string& fault : faults) std::fprintf(stderr, "make_content: %s\n", fault.c_str());
     if (!faults.empty()) return 1;
     for (const auto& car : carLineUp())

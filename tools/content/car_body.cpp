@@ -425,8 +425,9 @@ float bodyCentreHeight(const CarSpec& car) { return 0.45f + car.height * 0.5f; }
 Json bodyShell(const CarSpec& car) { return modelShape(meshName(car, "body")); }
 
 Json bodyTrim(const CarSpec& car) {
-    // Glass that mirrors only a little of the sky, so windows read dark from every side.
-    Json glass = part("glass", nullptr, Json::array({modelShape(meshName(car, "glass")), material(0.03f, 0.04f, 0.06f, 0.2f)}));
+    // Dark, nearly matte glass: a window is one flat face that takes the sun's highlight whole, so
+    // glossy glass would flash pale from the chase camera.
+    Json glass = part("glass", nullptr, Json::array({modelShape(meshName(car, "glass")), material(0.02f, 0.03f, 0.045f, 0.05f)}));
     Json head = part("head lights", nullptr,
                      Json::array({modelShape(meshName(car, "headlamps")),
                                   {{"type", "material"}, {"color", Json::array({0.9f, 0.9f, 0.85f})}, {"emission", Json::array({1.2f, 1.1f, 0.9f})}}}));

@@ -29,15 +29,20 @@ struct BodyProfile {
 
 const BodyProfile kProfiles[] = {
     // Short and tall: a short bonnet, a long roof, and a hatch standing almost upright at the tail.
-    {"hatchback", 0.26f, 0.78f, 0.97f, 1.01f, 0.97f, 1.5f, 0.27f, 0.44f, 0.9f, 0.97f, 0.14f, 0.05f, false},
+    {.file = "hatchback", .clearance = 0.26f, .nose = 0.78f, .bonnet = 0.97f, .deck = 1.01f, .tail = 0.97f, .roof = 1.5f,
+     .screenFoot = 0.27f, .roofFront = 0.44f, .roofRear = 0.9f, .rearFoot = 0.97f, .tumblehome = 0.14f, .flare = 0.05f, .open = false},
     // Low and open: a long bonnet, a raked windscreen, two seats behind it and a short deck.
-    {"roadster", 0.2f, 0.6f, 0.84f, 0.86f, 0.82f, 1.16f, 0.42f, 0.52f, 0.52f, 0.74f, 0.1f, 0.07f, true},
+    {.file = "roadster", .clearance = 0.2f, .nose = 0.6f, .bonnet = 0.84f, .deck = 0.86f, .tail = 0.82f, .roof = 1.16f,
+     .screenFoot = 0.42f, .roofFront = 0.52f, .roofRear = 0.52f, .rearFoot = 0.74f, .tumblehome = 0.1f, .flare = 0.07f, .open = true},
     // Chunky: high off the ground, upright glass and wide arches over the long-travel wheels.
-    {"rally", 0.36f, 0.9f, 1.04f, 1.08f, 1.04f, 1.58f, 0.3f, 0.45f, 0.8f, 0.9f, 0.12f, 0.1f, false},
+    {.file = "rally", .clearance = 0.36f, .nose = 0.9f, .bonnet = 1.04f, .deck = 1.08f, .tail = 1.04f, .roof = 1.58f,
+     .screenFoot = 0.3f, .roofFront = 0.45f, .roofRear = 0.8f, .rearFoot = 0.9f, .tumblehome = 0.12f, .flare = 0.1f, .open = false},
     // A long flat bonnet, the cabin set well back, a fastback sloping to a short boot.
-    {"muscle", 0.26f, 0.88f, 0.98f, 1.0f, 0.98f, 1.42f, 0.45f, 0.57f, 0.74f, 0.87f, 0.16f, 0.07f, false},
+    {.file = "muscle", .clearance = 0.26f, .nose = 0.88f, .bonnet = 0.98f, .deck = 1.0f, .tail = 0.98f, .roof = 1.42f,
+     .screenFoot = 0.45f, .roofFront = 0.57f, .roofRear = 0.74f, .rearFoot = 0.87f, .tumblehome = 0.16f, .flare = 0.07f, .open = false},
     // A very low, wide wedge: the nose near the road, fenders rising over the wheels, a low bubble cabin.
-    {"hyper", 0.15f, 0.48f, 0.8f, 0.92f, 0.9f, 1.13f, 0.3f, 0.46f, 0.6f, 0.86f, 0.2f, 0.11f, false},
+    {.file = "hyper", .clearance = 0.15f, .nose = 0.48f, .bonnet = 0.8f, .deck = 0.92f, .tail = 0.9f, .roof = 1.13f,
+     .screenFoot = 0.3f, .roofFront = 0.46f, .roofRear = 0.6f, .rearFoot = 0.86f, .tumblehome = 0.2f, .flare = 0.11f, .open = false},
 };
 
 const BodyProfile* profileOf(const CarSpec& car) {
@@ -56,7 +61,7 @@ constexpr float kArchRadius = kWheelRadius + 0.08f;  // m: the tyre's clearance 
 constexpr int kArchSegments = 6;                     // straight pieces round each arch
 constexpr float kArchFade = 0.3f;                    // m past the arch over which its flare fades into the side
 constexpr float kSideGap = 0.02f;                    // m the shell stands past the collider box between the arches
-constexpr float kFenderHeight = 0.1f;               // m the fender's top stands above its arch
+constexpr float kFenderHeight = 0.1f;                // m the fender's top stands above its arch
 constexpr float kCrown = 0.015f;                     // m the middle of the bonnet and lid rises above their edges
 constexpr float kSunk = 0.05f;                       // m glass and pillars reach down into the body, so no seam shows
 constexpr float kPillar = 0.07f;                     // m across a pillar

@@ -81,6 +81,19 @@ TEST_F(Seen, TheGarageShowsTheCarOnItsTurntableUnderTheTitleAndPlayButton) {
         << "the teal starting car on the turntable";
 }
 
+TEST_F(Seen, TheGarageCarHasDarkGlassOverItsPaintAndASoftShadowUnderIt) {
+    const RgbaImage frame = shoot("--scene awakeScene --frames 60 --frame-time 0.0167");
+    ASSERT_EQ(frame.width, kWidth);
+    // The car turns its tail to the camera at first: the hatch's window over the teal tail.
+    EXPECT_GT(share(frame, {0.43, 0.49, 0.49, 0.52}, [](Rgba8 p) { return p.r + p.g + p.b < 240 && p.g < p.r + 40; }), 0.8)
+        << "the dark rear window";
+    EXPECT_GT(share(frame, {0.42, 0.56, 0.5, 0.64}, [](Rgba8 p) { return p.g > p.r + 40; }), 0.6) << "the teal paint below it";
+    EXPECT_GT(share(frame, {0.42, 0.69, 0.54, 0.71}, [](Rgba8 p) { return p.r + p.g + p.b < 230; }), 0.8)
+        << "the shadow on the turntable under the car";
+    EXPECT_GT(share(frame, {0.62, 0.69, 0.7, 0.71}, [](Rgba8 p) { return p.r + p.g + p.b > 300; }), 0.9)
+        << "the bare turntable beside it";
+}
+
 TEST_F(Seen, TheGridDuringTheCountdownShowsTheHudAndThePlayersLitBrakeLamps) {
     const RgbaImage frame = shoot("--scene superMarioMap --autopilot --frames 120 --frame-time 0.0167");
     ASSERT_EQ(frame.width, kWidth);

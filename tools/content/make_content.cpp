@@ -13,6 +13,7 @@
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
 #include "tools/content/build_list.h"
+#include "tools/content/car_body.h"
 #include "tools/content/characters.h"
 #include "tools/content/garage.h"
 #include "tools/content/hud.h"
@@ -193,6 +194,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    // Every car template is drawn from its body profile, so a car without one stops the tool at once.
+    if (const auto missing = bodyProfileFaults(); !missing.empty()) {
+        for (const std::string& fault : missing) std::fprintf(stderr, "make_content: car bodies: %s\n", fault.c_str());
+        return 1;
+    }
     // Every map is built and checked before anything is written, so a fault leaves the folder as it was.
     std::vector<std::string> faults;
     std::vector<Json> races;
@@ -203,6 +209,8 @@ int main(int argc, char** argv) {
     if (!faults.empty()) return 1;
     for (const auto& car : carLineUp())
         write(dir / "templates/cars" / (car.file + ".json"), carTemplate(car), "The " + car.carName + ", a car of the garage and the grid.");
+    for (const MeshFile& mesh : carMeshFiles())
+        write(dir / "meshes" / (mesh.name + ".json"), mesh.json, "The mesh \"" + mesh.name + "\" of the cars' bodies, flat-shaded.");
     for (std::size_t i = 0; i < tracks().size(); ++i)
         write(dir / "scenes" / (tracks()[i].scene + ".json"), races[i], "The race map \"" + tracks()[i].scene + "\".");
     write(dir / "scenes/awakeScene.json", garageScene(), "The garage, \"awakeScene\": the shown car on its turntable and the four canvases.");

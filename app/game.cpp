@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
 #include "platform/render/graphics_quality.h"
+#include "platform/render/mesh_file.h"
 #include "platform/render/presentation_clock.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_system.h"
@@ -39,6 +40,7 @@ void setUpGame(Engine& engine, const GameOptions& options) {
     registerRigComponents(components);
     demo::registerDemoComponents(components);
     registerClipLibrary(engine.content());
+    registerMeshLibrary(engine.content());
 
     // Frame order: the interface's clicks, then physics in every step, then the presentation clock;
     // the quality level is only held, for the renderer and the game's quality switch.

@@ -8,6 +8,7 @@
 #include "race/game_manager.h"
 #include "race/input_manager.h"
 #include "race/loading.h"
+#include "race/rev_counter_red_zone.h"
 #include "race/track_waypoints.h"
 #include "race/vehicle_list.h"
 
@@ -68,6 +69,7 @@ void registerRaceComponents(ComponentRegistry& registry) {
     registry.add<vehicleList>("vehicleList");
     registry.add<finishTrigger>("finishTrigger");
     registry.add<loading>("loading");
+    registry.add<revCounterRedZone>("revCounterRedZone");
 }
 
 }  // namespace redline

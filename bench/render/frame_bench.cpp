@@ -6,7 +6,7 @@
 //   submitMs    this thread's CPU time building and issuing the scene's and the interface's draw
 //               calls (with the driver's own work on this thread)
 //   drawCalls   the scene renderer's draw calls (the interface's come on top)
-//   solidsDrawn, solidsCulled   MeshShape solids put on screen and those left out of view
+//   solidsDrawn, solidsCulled   MeshShape and ModelShape solids put on screen and those left out of view
 //   sceneryPlacements           frames on which the scenery that stays put was placed afresh
 //   gpuMs       the rest of the frame's drawing wall time: waiting for the GL implementation
 //               (llvmpipe's rasterising threads) to finish, reported apart from the CPU work above

@@ -14,7 +14,7 @@ namespace redline {
 
 struct Mesh {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // unit, one per position
+    std::vector<Vec3> normals;  // unit, one per position; zero in a model the renderer lights flat (mesh_file.h)
     std::vector<Color> colors;  // one per position
     std::vector<std::uint32_t> indices;  // three per triangle
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/scene/transform.h"
+
 namespace redline {
 namespace {
 
@@ -66,7 +68,49 @@ void appendStrip(Mesh& into, const Trail& trail, const TrailStrip& strip) {
     }
 }
 
+// A contact shadow is rings of a rounded rectangle (a superellipse of this power), their darkness
+// falling from the full opacity in the middle to clear at the rim.
+constexpr std::uint32_t kShadowRim = 24;  // vertices round each ring
+constexpr float kShadowRoundness = 4;
+struct ShadowRing {
+    float reach;  // × the half size
+    float dark;   // × the opacity
+};
+constexpr ShadowRing kShadowRings[] = {{0.55f, 1}, {0.8f, 0.6f}, {1, 0}};
+
+// The point of the unit superellipse at `angle`, turning from +x towards +z.
+Vec3 roundedRectangle(float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const auto bend = [](float v) { return std::copysign(std::pow(std::fabs(v), 2 / kShadowRoundness), v); };
+    return {bend(c), 0, bend(s)};
+}
+
 }  // namespace
+
+void appendContactShadow(Mesh& into, const ContactShadow& shadow) {
+    if (!(shadow.opacity > 0) || !(shadow.size.x > 0) || !(shadow.size.y > 0)) return;
+    const Transform& place = shadow.transform();
+    const Vec3 up = place.up();
+    const Vec3 half{shadow.size.x / 2, 0, shadow.size.y / 2};
+    const Color black{0, 0, 0, std::min(shadow.opacity, 1.0f)};
+    const std::uint32_t centre = into.addVertex(place.position(), up, black);
+    for (const ShadowRing& ring : kShadowRings)
+        for (std::uint32_t k = 0; k < kShadowRim; ++k) {
+            const Vec3 local = scale(roundedRectangle(6.2831853f * static_cast<float>(k) / kShadowRim), half) * ring.reach;
+            into.addVertex(place.position() + place.rotation() * local, up, withAlpha(black, black.a * ring.dark));
+        }
+    // Counter-clockwise seen from above: the fan about the middle, then a band between each two rings.
+    for (std::uint32_t k = 0; k < kShadowRim; ++k) into.addTriangle(centre, centre + 1 + k, centre + 1 + (k + 1) % kShadowRim);
+    for (std::uint32_t r = 0; r + 1 < std::size(kShadowRings); ++r) {
+        const std::uint32_t inner = centre + 1 + r * kShadowRim;
+        const std::uint32_t outer = inner + kShadowRim;
+        for (std::uint32_t k = 0; k < kShadowRim; ++k) {
+            const std::uint32_t next = (k + 1) % kShadowRim;
+            into.addTriangle(inner + k, outer + k, outer + next);
+            into.addTriangle(inner + k, outer + next, inner + next);
+        }
+    }
+}
 
 void appendParticleBillboards(Mesh& into, const ParticleEmitter& emitter, Vec3 cameraRight, Vec3 cameraUp) {
     // The camera looks along cross(right, up) in this frame; the discs face back at it.

@@ -16,4 +16,8 @@ void appendParticleBillboards(Mesh& into, const ParticleEmitter& emitter, Vec3 c
 // whose points have not yet moved apart draws nothing.
 void appendTrailRibbon(Mesh& into, const Trail& trail);
 
+// The shadow's soft blob in its object's horizontal plane, facing the object's up; nothing for a
+// shadow of no size or opacity.
+void appendContactShadow(Mesh& into, const ContactShadow& shadow);
+
 }  // namespace redline

@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/model_shape.h"
 #include "platform/render/presentation_clock.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/math/quat.h"
 #include "platform/scene/component_registry.h"
+#include "platform/scene/field_rules.h"
 #include "platform/scene/transform.h"
 
 namespace redline {
@@ -240,8 +242,16 @@ void MeshShape::describe(Describe<MeshShape>& d) {
         .field("center", &MeshShape::center);
 }
 
+void ModelShape::describe(Describe<ModelShape>& d) { d.field("mesh", &ModelShape::mesh); }
+
+void ContactShadow::describe(Describe<ContactShadow>& d) {
+    d.field("size", &ContactShadow::size).field("opacity", &ContactShadow::opacity);
+}
+
 void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<MeshShape>("meshShape");
+    registry.add<ModelShape>("modelShape");
+    registry.add<ContactShadow>("contactShadow").check("opacity", atLeast(0));
     registry.add<Material>("material");
     registry.add<ParticleEmitter>("particleEmitter");
     registry.add<Trail>("trail");

@@ -149,6 +149,17 @@ private:
     std::deque<TrailStrip> strips_;
 };
 
+// A soft dark blob on the ground under a car, so that it reads as standing on the road: it lies in
+// its object's horizontal plane, darkest in the middle and fading out towards the rim of a rounded
+// rectangle `size` across (x) and long (z). Drawn with the trails, blended over the ground.
+class ContactShadow : public Component {
+public:
+    Vec2 size{2, 4};       // m: across (x) and along (z) the object, out to where it has faded
+    float opacity = 0.6f;  // 0..1: how dark the middle is
+
+    static void describe(Describe<ContactShadow>& d);
+};
+
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace redline

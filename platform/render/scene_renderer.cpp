@@ -31,6 +31,7 @@
 #include "platform/render/effect_geometry.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/model_shape.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/scene.h"
@@ -97,6 +98,16 @@ constexpr std::size_t batchOf(std::size_t mesh, std::size_t level, bool mirrored
     return (mesh * kLevels + level) * 2 + (mirrored ? 1 : 0);
 }
 
+// A model's mesh as uploaded, with this frame's visible copies of it by winding. The asset is kept
+// alive here so that its address, the key, cannot be taken by another mesh while cached.
+struct UploadedModel {
+    std::shared_ptr<const Mesh> source;
+    GpuMesh gpu;
+    Bounds bounds;  // in the model's own frame
+    std::array<std::vector<detail::Instance>, 2> batches;  // plain, mirrored
+    std::uint64_t lastSeenFrame = 0;
+};
+
 }  // namespace
 
 struct SceneRenderer::State {
@@ -107,6 +118,7 @@ struct SceneRenderer::State {
     GlObject emptyVertexArray = detail::makeVertexArray();  // the sky's triangle needs no vertices
     std::array<std::array<GpuMesh, kLevels>, kShapes.size()> primitives;  // by shape, then level
     std::vector<UploadedRoad> roads;
+    std::vector<UploadedModel> models;  // one entry per mesh, however many objects draw it
     detail::StaticScenery scenery;
     std::array<std::vector<detail::Instance>, kBatches> batches;  // this frame's visible solids
     std::vector<detail::Instance> instances;                      // the batches end to end
@@ -127,6 +139,7 @@ struct SceneRenderer::State {
     };
     void drawObjects(const Scene& scene, const detail::CameraView& view, const Sight& sight);
     void addSolid(const detail::PlacedSolid& solid, const Material* material, const Sight& sight);
+    void addModel(const ModelShape& model, const glm::mat4& place, const Material* material, const Sight& sight);
     void drawSolids();
     void drawRoad(const SplineRoad& road, const Material* material, const detail::Frustum& frustum);
     void drawEffects();
@@ -210,8 +223,9 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
         const detail::LevelOfDetail levelOfDetail(view.position, view.fieldOfView, static_cast<float>(height));
         s.drawObjects(scene, view, {frustum, levelOfDetail});
     }
-    // Roads not met this frame are gone or hidden: their buffers are let go.
+    // Roads and models not met this frame are gone or hidden: their buffers are let go.
     std::erase_if(s.roads, [&s](const UploadedRoad& road) { return road.lastSeenFrame != s.frame; });
+    std::erase_if(s.models, [&s](const UploadedModel& model) { return model.lastSeenFrame != s.frame; });
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -231,14 +245,22 @@ void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraV
     clearKeepingCapacity(particleMesh);
     clearKeepingCapacity(trailMesh);
     for (auto& batch : batches) batch.clear();
+    for (UploadedModel& model : models)
+        for (auto& batch : model.batches) batch.clear();
     scenery.beginFrame();
     for (SceneObject* object : scene.objects()) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
         const Material* material = object->getComponent<Material>();
         objectShapes.clear();
+        std::optional<glm::mat4> place;
+        const auto placed = [&]() -> const glm::mat4& { return place ? *place : *(place = detail::placement(object->transform())); };
         for (const auto& component : object->components()) {
             if (const auto* shape = dynamic_cast<const MeshShape*>(component.get()))
                 objectShapes.push_back(shape);
+            else if (const auto* model = dynamic_cast<const ModelShape*>(component.get()))
+                addModel(*model, placed(), material, sight);
+            else if (const auto* shadow = dynamic_cast<const ContactShadow*>(component.get()))
+                appendContactShadow(trailMesh, *shadow);
             else if (const auto* road = dynamic_cast<const SplineRoad*>(component.get()))
                 drawRoad(*road, material, frustum);
             else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(component.get()))
@@ -251,9 +273,8 @@ void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraV
             scenery.note(*object, objectShapes, material);
             continue;
         }
-        const glm::mat4 place = detail::placement(object->transform());
         for (const MeshShape* shape : objectShapes)
-            if (const auto solid = detail::placeSolid(detail::solidShape(*shape), place))
+            if (const auto solid = detail::placeSolid(detail::solidShape(*shape), placed()))
                 addSolid(*solid, material, sight);
     }
     stats.sceneryPlaced = scenery.endFrame();
@@ -276,9 +297,31 @@ void SceneRenderer::State::addSolid(const detail::PlacedSolid& solid, const Mate
         detail::makeInstance(solid.model, material, Material{}.smoothness));
 }
 
+void SceneRenderer::State::addModel(const ModelShape& model, const glm::mat4& place, const Material* material,
+                                    const Sight& sight) {
+    const std::shared_ptr<const Mesh>& mesh = model.mesh.shared();
+    if (!mesh) return;
+    auto uploaded = std::find_if(models.begin(), models.end(), [&](const UploadedModel& entry) { return entry.source == mesh; });
+    if (uploaded == models.end()) {
+        UploadedModel entry{mesh, {}, bounds(*mesh).value_or(Bounds{}), {}, 0};
+        if (!entry.gpu.upload(*mesh, GL_STATIC_DRAW))
+            Log::error("renderer: mesh '" + model.mesh.name() + "' cannot be drawn: " + detail::meshProblem(*mesh));
+        models.push_back(std::move(entry));
+        uploaded = std::prev(models.end());
+    }
+    uploaded->lastSeenFrame = frame;
+    if (!sight.frustum.mayShow(detail::transformBounds(uploaded->bounds, place))) {
+        ++stats.solidsCulled;
+        return;
+    }
+    uploaded->batches[detail::mirrors(place) ? 1 : 0].push_back(detail::makeInstance(place, material, Material{}.smoothness));
+}
+
 void SceneRenderer::State::drawSolids() {
     instances.clear();
     for (const auto& batch : batches) instances.insert(instances.end(), batch.begin(), batch.end());
+    for (const UploadedModel& model : models)
+        for (const auto& batch : model.batches) instances.insert(instances.end(), batch.begin(), batch.end());
     stats.solidsDrawn = static_cast<int>(instances.size());
     if (instances.empty()) return;
     instanceBuffer.upload(instances);
@@ -292,6 +335,16 @@ void SceneRenderer::State::drawSolids() {
         stats.drawCalls += instanceBuffer.draw(primitive(mesh, b / 2 % kLevels), first, batches[b].size()) ? 1 : 0;
         first += batches[b].size();
     }
+    // Every copy of one model in one draw: all the cars of a template, all the rims of the field.
+    setDepthBias(DepthBias::None);
+    for (const UploadedModel& model : models)
+        for (std::size_t mirrored = 0; mirrored < model.batches.size(); ++mirrored) {
+            const std::size_t count = model.batches[mirrored].size();
+            if (count == 0) continue;
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            stats.drawCalls += instanceBuffer.draw(model.gpu, first, count) ? 1 : 0;
+            first += count;
+        }
 }
 
 const GpuMesh& SceneRenderer::State::primitive(std::size_t mesh, std::size_t level) {

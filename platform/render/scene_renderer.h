@@ -1,9 +1,10 @@
 #pragma once
 // Draws a scene into the window from its main camera: a sky that fades to a hazy horizon, one warm
-// sun with light from the sky and the ground, distance fog into the horizon, the MeshShape solids in
-// their materials' colours (emission glows, smoothness gives a highlight), the roads with their
-// kerbs and centre line, then the particles and skid-mark trails blended over them. Objects
-// inactive in the hierarchy are not drawn. Needs an OpenGL 3.3 context: the Window's.
+// sun with light from the sky and the ground, distance fog into the horizon, the MeshShape and
+// ModelShape solids in their materials' colours (emission glows, smoothness gives a highlight), the
+// roads with their kerbs and centre line, then the contact shadows, skid-mark trails and particles
+// blended over them. Objects inactive in the hierarchy are not drawn. Needs an OpenGL 3.3 context:
+// the Window's.
 #include <memory>
 
 #include "platform/math/vec.h"
@@ -16,7 +17,7 @@ struct QualityLevel;
 // What the last frame asked of the graphics driver.
 struct RenderStats {
     int drawCalls = 0;     // the scene's: sky, solids, roads and their markings, particles, trails
-    int solidsDrawn = 0;   // MeshShape solids in view
+    int solidsDrawn = 0;   // MeshShape and ModelShape solids in view
     int solidsCulled = 0;  // those left out wholly outside the view
     bool sceneryPlaced = false;  // the solids that stay put were placed afresh (the scene changed)
 };

@@ -272,7 +272,8 @@ private:
             try {
                 return {library_.asset(type.assetType, expectString(json, where))};
             } catch (const ContentError& error) {
-                fail(where, error.reason());
+                // An asset read from a file of its own (a mesh) names that file and the place in it.
+                fail(where, error.file().empty() ? error.reason() : error.what());
             }
         case FieldKind::Template: {
             if (json.is_null()) return {std::shared_ptr<const Template>{}};

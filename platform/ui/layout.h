@@ -6,7 +6,8 @@
 // screen width / reference width and screen height / reference height, so a layout made for 16:9
 // keeps its shape on any window and anchored widgets stay at their edges. A widget's parent
 // rectangle is that of the nearest widget above it (objects without one are skipped), up to its
-// canvas. Transform scale and rotation play no part in the layout.
+// canvas. A parent with childrenTopDown mirrors its children's vertical layout (anchor, pivot and
+// offset measured from its top edge, downwards). Transform scale and rotation play no part in the layout.
 #include "platform/math/vec.h"
 
 namespace redline {
@@ -32,5 +33,8 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize);
 // The widget's rectangle on a screen of `screenSize` pixels. A widget with no canvas above it is
 // laid out against the whole screen at scale 1.
 Rect layoutRect(const UiElement& element, Vec2 screenSize);
+// The screen point the widget is placed by and turned about: its pivot inside its rectangle (mirrored
+// vertically in a top-down parent, as the rest of its vertical layout is).
+Vec2 pivotPoint(const UiElement& element, Vec2 screenSize);
 
 }  // namespace redline

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/dial_face.h"
 #include "platform/ui/draw_order.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_font.h"
@@ -24,6 +25,13 @@ constexpr float kDimmedBrightness = 0.5f;  // of a button's colour while it refu
 constexpr float kFocusRingGap = 6;         // reference pixels between a focused button and its outline
 constexpr float kFocusRingWidth = 4;       // reference pixels
 constexpr Color kFocusRingColor{1, 0.75f, 0.2f, 1};
+constexpr float kTextShadowOffset = 0.05f;  // of the font size, down and to the right
+// A dial's lines as fractions of its face's radius.
+constexpr float kDialRimWidth = 0.025f;
+constexpr float kDialNumberedMarkWidth = 0.03f;
+constexpr float kDialMinorMarkWidth = 0.015f;
+constexpr float kDialRimShade = 0.6f;  // of the mark colour, so the rim frames the face without competing with the marks
+constexpr int kDialSegments = 96;     // of the face's circle: smooth at any size a screen gives it
 
 // Makes the renderer's library context current for a scope, so other users of the library keep theirs.
 class ContextScope {
@@ -73,6 +81,10 @@ void drawText(ImDrawList& list, const InterfaceFont& font, const TextLabel& labe
         float left = box.min.x;
         if (label.alignment == TextAlignment::Center) left = (box.min.x + box.max.x - width) / 2;
         if (label.alignment == TextAlignment::Right) left = box.max.x - width;
+        if (label.shadowColor.a > 0) {
+            const float offset = std::max(1.0f, size * kTextShadowOffset);
+            list.AddText(&bake, size, {left + offset, top + offset}, packed(label.shadowColor), begin, finish);
+        }
         list.AddText(&bake, size, {left, top}, packed(label.color), begin, finish);
         top += size;
         start = end + 1;
@@ -86,14 +98,40 @@ void fill(ImDrawList& list, ImVec2 min, ImVec2 max, Color color, float rounding 
     list.PathFillConvex(packed(color));
 }
 
+// The face's rim, marks, red band and numbers, from dial_face.h's geometry.
+void drawDial(ImDrawList& list, const InterfaceFont& font, const Dial& dial, const Rect& rect, float screenHeight, float scale) {
+    const DialFace face = dialFace(dial, rect);
+    if (!(face.radius > 0)) return;
+    const auto onScreen = [screenHeight](Vec2 p) { return ImVec2{p.x, screenHeight - p.y}; };
+    const ImVec2 centre = onScreen(face.centre);
+    list.AddCircleFilled(centre, face.radius, packed(dial.faceColor), kDialSegments);
+    list.AddCircle(centre, face.radius, packed(dial.markColor * kDialRimShade), kDialSegments, face.radius * kDialRimWidth);
+    if (!face.redBand.empty()) {
+        for (const Vec2 point : face.redBand) list.PathLineTo(onScreen(point));
+        list.PathStroke(packed(dial.redColor), 0, face.redBandWidth);
+    }
+    for (const DialMark& mark : face.marks)
+        list.AddLine(onScreen(mark.inner), onScreen(mark.outer), packed(mark.red ? dial.redColor : dial.markColor),
+                     face.radius * (mark.numbered ? kDialNumberedMarkWidth : kDialMinorMarkWidth));
+    const float size = dial.fontSize * scale;
+    if (!(size > 0)) return;
+    const ImFont& bake = font.forSize(size);
+    for (const DialNumber& number : face.numbers) {
+        const ImVec2 extent = bake.CalcTextSizeA(size, FLT_MAX, 0, number.text.c_str());
+        const ImVec2 middle = onScreen(number.centre);
+        list.AddText(&bake, size, {middle.x - extent.x / 2, middle.y - size / 2}, packed(number.red ? dial.redColor : dial.markColor),
+                     number.text.c_str());
+    }
+}
+
 // Turns what the widget just drew about its pivot by its rotation about z, counter-clockwise on
 // screen as in the world frame.
-void turnAboutPivot(ImDrawList& list, int firstVertex, const UiElement& widget, const Box& box) {
+void turnAboutPivot(ImDrawList& list, int firstVertex, const UiElement& widget, Vec2 screen) {
     const Vec3 right = widget.transform().right();
     const float angle = std::atan2(right.y, right.x);
     if (!(std::abs(angle) >= 1e-4f)) return;
-    const ImVec2 pivot{box.min.x + widget.pivot.x * (box.max.x - box.min.x),
-                       box.max.y - widget.pivot.y * (box.max.y - box.min.y)};
+    const Vec2 turnedAbout = pivotPoint(widget, screen);
+    const ImVec2 pivot{turnedAbout.x, screen.y - turnedAbout.y};
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
@@ -117,6 +155,8 @@ void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& wi
         fill(list, box.min, box.max, slider->backgroundColor);
         const float filledRight = box.min.x + (box.max.x - box.min.x) * slider->fraction();
         if (slider->fraction() > 0) fill(list, box.min, {filledRight, box.max.y}, slider->fillColor);
+    } else if (const auto* dial = dynamic_cast<const Dial*>(&widget)) {
+        drawDial(list, font, *dial, layoutRect(widget, screen), screen.y, scale);
     } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
         Color color = button->color;
         if (!button->interactable) color = {color.r * kDimmedBrightness, color.g * kDimmedBrightness,
@@ -128,7 +168,7 @@ void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& wi
                          (kButtonRounding + kFocusRingGap) * scale, 0, kFocusRingWidth * scale);
         }
     }
-    turnAboutPivot(list, firstVertex, widget, box);
+    turnAboutPivot(list, firstVertex, widget, screen);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // part in the layout or the hit test.
 //
 //   Panel      a filled rectangle in its colour
-//   TextLabel  its text at fontSize × canvas scale, aligned line by line, centred vertically
+//   TextLabel  its text at fontSize × canvas scale, aligned line by line, centred vertically, over its shadow
 //   Slider     its background, then the filled fraction from the left
+//   Dial       a round face with its rim, marks, numbers and red band (dial_face.h)
 //   Button     its colour with slightly rounded corners, dimmed while not interactable
 #include <filesystem>
 #include <memory>

@@ -24,6 +24,7 @@ void TextLabel::describe(Describe<TextLabel>& d) {
     d.field("text", &TextLabel::text)
         .field("fontSize", &TextLabel::fontSize)
         .field("color", &TextLabel::color)
+        .field("shadowColor", &TextLabel::shadowColor)
         .field("alignment", &TextLabel::alignment,
                {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
 }
@@ -54,6 +55,22 @@ void Slider::onAttach() {
     setValue(value_);
 }
 
+void Dial::describe(Describe<Dial>& d) {
+    describeLayout(d);
+    d.field("minValue", &Dial::minValue)
+        .field("maxValue", &Dial::maxValue)
+        .field("startAngle", &Dial::startAngle)
+        .field("endAngle", &Dial::endAngle)
+        .field("majorStep", &Dial::majorStep)
+        .field("minorMarks", &Dial::minorMarks)
+        .field("numberScale", &Dial::numberScale)
+        .field("redFrom", &Dial::redFrom)
+        .field("fontSize", &Dial::fontSize)
+        .field("faceColor", &Dial::faceColor)
+        .field("markColor", &Dial::markColor)
+        .field("redColor", &Dial::redColor);
+}
+
 bool Button::click() {
     if (!interactable || !scene()) return false;
     const SceneObject& owner = object();
@@ -72,6 +89,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Panel>("panel");
     registry.add<TextLabel>("textLabel");
     registry.add<Slider>("slider");
+    registry.add<Dial>("dial");
     registry.add<Button>("button");
 }
 

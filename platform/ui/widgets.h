@@ -23,13 +23,17 @@ public:
     Vec2 anchoredPosition{};  // reference pixels from the anchor
     Vec2 size{100, 30};       // reference pixels
     Vec2 pivot{0.5f, 0.5f};   // 0..1 within the widget
+    // Its children measure anchor, pivot and anchoredPosition y from its top edge downwards, so rows
+    // placed at rising offsets run down the page like a list.
+    bool childrenTopDown = false;
 
 protected:
     static void describeLayout(auto& d) {
         d.field("anchor", &UiElement::anchor)
             .field("anchoredPosition", &UiElement::anchoredPosition)
             .field("size", &UiElement::size)
-            .field("pivot", &UiElement::pivot);
+            .field("pivot", &UiElement::pivot)
+            .field("childrenTopDown", &UiElement::childrenTopDown);
     }
 };
 
@@ -57,6 +61,9 @@ public:
     float fontSize = 32;  // reference pixels
     Color color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::Center;
+    // Drawn under the text, a little down and to the right, so it reads over a bright or busy
+    // background; none while transparent.
+    Color shadowColor{0, 0, 0, 0};
     static void describe(Describe<TextLabel>& d);
 };
 
@@ -80,6 +87,28 @@ protected:
 
 private:
     float value_ = 0;
+};
+
+// A round gauge face for a needle to sweep: a disc with scale marks, numbers and a red zone, drawn in
+// the largest circle inside its rectangle. A value v stands at the angle
+// startAngle + (v − minValue) / (maxValue − minValue) × (endAngle − startAngle), in degrees
+// counter-clockwise from straight up: where a widget standing on its pivot, turned by that angle
+// about z, points (dial_face.h).
+class Dial : public UiElement {
+public:
+    float minValue = 0;
+    float maxValue = 10;
+    float startAngle = 135;          // degrees at minValue
+    float endAngle = -135;           // degrees at maxValue
+    float majorStep = 1;             // value between numbered marks; none when not positive
+    std::int32_t minorMarks = 1;     // unnumbered marks between two numbered ones, 0..9
+    float numberScale = 1;           // a numbered mark reads its value × this, as a whole number
+    float redFrom = 8;               // the scale is red from this value to maxValue
+    float fontSize = 28;             // reference pixels of the numbers
+    Color faceColor{0.04f, 0.04f, 0.06f, 0.8f};
+    Color markColor{1, 1, 1, 1};
+    Color redColor{0.95f, 0.12f, 0.08f, 1};
+    static void describe(Describe<Dial>& d);
 };
 
 class Button : public UiElement {

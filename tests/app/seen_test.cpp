@@ -61,6 +61,8 @@ protected:
 
     static bool textWhite(Rgba8 p) { return p.r > 220 && p.g > 220 && p.b > 220; }
     static bool skyBlue(Rgba8 p) { return p.b > 180 && p.b > p.r + 30; }
+    static bool countdownYellow(Rgba8 p) { return p.r > 220 && p.g > 170 && p.b < 120; }
+    static bool nitroBlue(Rgba8 p) { return p.b > 200 && p.g > 150 && p.r < 170 && p.r + 40 < p.b; }
     static bool lampRed(Rgba8 p) { return p.r > 180 && p.g < 110 && p.b < 110 && p.r > 2 * p.g; }
     // The interface's buttons and panels: dark and a little blue, as their colours blend over the scene.
     static bool buttonDark(Rgba8 p) { return p.r < 70 && p.g < 70 && p.b < 90 && p.b >= p.r; }
@@ -79,15 +81,30 @@ TEST_F(Seen, TheGarageShowsTheCarOnItsTurntableUnderTheTitleAndPlayButton) {
         << "the teal starting car on the turntable";
 }
 
+TEST_F(Seen, TheGarageCarHasDarkGlassOverItsPaintAndASoftShadowUnderIt) {
+    const RgbaImage frame = shoot("--scene awakeScene --frames 60 --frame-time 0.0167");
+    ASSERT_EQ(frame.width, kWidth);
+    // The car turns its tail to the camera at first: the hatch's window over the teal tail.
+    EXPECT_GT(share(frame, {0.43, 0.49, 0.49, 0.52}, [](Rgba8 p) { return p.r + p.g + p.b < 240 && p.g < p.r + 40; }), 0.8)
+        << "the dark rear window";
+    EXPECT_GT(share(frame, {0.42, 0.56, 0.5, 0.64}, [](Rgba8 p) { return p.g > p.r + 40; }), 0.6) << "the teal paint below it";
+    EXPECT_GT(share(frame, {0.42, 0.69, 0.54, 0.71}, [](Rgba8 p) { return p.r + p.g + p.b < 230; }), 0.8)
+        << "the shadow on the turntable under the car";
+    EXPECT_GT(share(frame, {0.62, 0.69, 0.7, 0.71}, [](Rgba8 p) { return p.r + p.g + p.b > 300; }), 0.9)
+        << "the bare turntable beside it";
+}
+
 TEST_F(Seen, TheGridDuringTheCountdownShowsTheHudAndThePlayersLitBrakeLamps) {
     const RgbaImage frame = shoot("--scene superMarioMap --autopilot --frames 120 --frame-time 0.0167");
     ASSERT_EQ(frame.width, kWidth);
     EXPECT_GT(colours(frame), 500u);
     EXPECT_GT(share(frame, {0, 0, 1, 0.2}, skyBlue), 0.5) << "the sky";
-    EXPECT_GT(share(frame, {0.45, 0.28, 0.55, 0.42}, textWhite), 0.1) << "the countdown number";
+    EXPECT_GT(share(frame, {0.46, 0.27, 0.54, 0.42}, countdownYellow), 0.1) << "the countdown number, large in the middle";
     EXPECT_GT(share(frame, {0.05, 0.03, 0.15, 0.1}, textWhite), 0.07) << "the position, 1/6 from pole";
     EXPECT_GT(share(frame, {0.72, 0.03, 0.98, 0.08}, buttonDark), 0.6) << "the Restart and Garage buttons";
-    EXPECT_GT(share(frame, {0.84, 0.85, 0.92, 0.93}, textWhite), 0.03) << "the speed, 0";
+    EXPECT_GT(share(frame, {0.70, 0.72, 0.75, 0.82}, textWhite), 0.03) << "the speed, 0, beside the rev counter";
+    EXPECT_GT(share(frame, {0.82, 0.89, 0.90, 0.95}, lampRed), 0.05) << "the rev counter's red zone";
+    EXPECT_GT(share(frame, {0.04, 0.84, 0.09, 0.87}, nitroBlue), 0.1) << "the NITRO caption over its bar";
     // The player's car stands in the middle of the view, its tail to the camera: standing still, its
     // lamps glow red. Nothing else there is red (the kerbs are at the edges of the view).
     EXPECT_GT(share(frame, {0.44, 0.58, 0.56, 0.64}, lampRed), 0.1) << "the brake lamps";
@@ -98,7 +115,7 @@ TEST_F(Seen, TheFinishingListIsDrawnOverTheRaceOnceThePlayerFinishes) {
     const RgbaImage frame = shoot("--headless --scene ComunityMap --autopilot --seconds 95");
     ASSERT_EQ(frame.width, kWidth);
     EXPECT_GT(colours(frame), 500u);
-    EXPECT_GT(share(frame, {0.33, 0.28, 0.67, 0.72}, buttonDark), 0.6) << "the results panel";
+    EXPECT_GT(share(frame, {0.33, 0.28, 0.67, 0.66}, buttonDark), 0.6) << "the results panel";
     EXPECT_GT(share(frame, {0.42, 0.28, 0.58, 0.33}, textWhite), 0.05) << "the Results title";
     EXPECT_GT(share(frame, {0.34, 0.35, 0.45, 0.62}, textWhite), 0.05) << "the rows of car names";
 }

@@ -47,7 +47,7 @@ struct CarSpec {
     float mass;             // kg
     float maxRPM, minRPM;   // rpm
     std::vector<float> gears;
-    float peakPower;        // the power curve's highest value
+    float peakPower;        // the power curve's value at peakRPM, about its highest
     float peakRPM;          // rpm where it peaks
     float idlePower;        // the power curve's value at idle, over peakPower
     // km/h where the power curve falls to what just holds the car against its wheels' damping: the top

@@ -55,9 +55,13 @@ Json upgradesCanvas() {
         type["children"].push_back(label("price", "", xy(0.5f, 0), xy(0, 24), 26));
         row.push_back(type);
     }
-    Json typesRow = {{"name", "types"}, {"components", Json::array({{{"type", "panel"}, {"anchoredPosition", xy(0, -120)}, {"size", size(1400, 140)}, {"color", Json::array({0, 0, 0, 0})}}})},
-                     {"children", row}};
-    Json levels = {{"name", "levels"}, {"components", Json::array({{{"type", "panel"}, {"anchoredPosition", xy(0, -120)}, {"size", size(1400, 140)}, {"color", Json::array({0, 0, 0, 0})}}})}};
+    // Both rows run along the bottom of the screen, under the turntable and clear of the car, above
+    // the Back and Done buttons. The shop packs buttons from x = -520 at 210 apart, so six of them
+    // centre on the screen.
+    const Json rowPanel = {{"type", "panel"}, {"anchor", xy(0.5f, 0)}, {"anchoredPosition", xy(0, 205)}, {"size", size(1400, 140)},
+                           {"color", Json::array({0, 0, 0, 0})}};
+    Json typesRow = {{"name", "types"}, {"components", Json::array({rowPanel})}, {"children", row}};
+    Json levels = {{"name", "levels"}, {"components", Json::array({rowPanel})}};
     Json shop = canvas(kShop,
                        Json::array({label("money", "$0", xy(0, 1), xy(220, -60), 44), typesRow, levels,
                                     button("Done", "Done", xy(1, 0), xy(-200, 80), size(240, 70), manager("DeafaultCanvasStartButton")),
@@ -77,9 +81,11 @@ Json upgradesCanvas() {
 
 Json mapSelectionCanvas() {
     return canvas("Map selection",
-                  Json::array({label("title", "Choose a track", xy(0.5f, 1), xy(0, -140), 72),
-                               button("superMarioMap", "Sunset Loop", xy(0.5f, 0.5f), xy(-260, 0), size(440, 120), manager("loadMarioMap")),
-                               button("ComunityMap", "Hairpin Straight", xy(0.5f, 0.5f), xy(260, 0), size(440, 120), manager("loadComunityMap")),
+                  // The title sits between the back wall's two stripes as the camera sees them from its final
+                  // mark, and the tracks' buttons under the car, as in the shop.
+                  Json::array({label("title", "Choose a track", xy(0.5f, 1), xy(0, -224), 72),
+                               button("superMarioMap", "Sunset Loop", xy(0.5f, 0), xy(-260, 205), size(440, 120), manager("loadMarioMap")),
+                               button("ComunityMap", "Hairpin Straight", xy(0.5f, 0), xy(260, 205), size(440, 120), manager("loadComunityMap")),
                                button("Back", "Back", xy(0, 0), xy(200, 80), size(240, 70), manager("DeafaultCanvasStartButton"))}),
                   false);
 }

@@ -13,8 +13,10 @@
 #include "platform/geometry/spline.h"
 #include "platform/math/quat.h"
 #include "tools/content/build_list.h"
+#include "tools/content/car_body.h"
 #include "tools/content/characters.h"
 #include "tools/content/garage.h"
+#include "tools/content/hud.h"
 #include "tools/content/levels.h"
 #include "tools/content/opponents.h"
 #include "tools/content/scenery.h"
@@ -38,44 +40,6 @@ Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 float tidy(float value) { return std::round(value * 100) / 100; }
 Vec3 tidy(Vec3 v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
 Vec3 eulerFacing(Vec3 direction) { return tidy(Quat::lookRotation(Vec3{direction.x, 0, direction.z}).eulerAngles()); }
-
-Json hud(int buildIndex) {
-    Json row = {{"name", "row"}, {"active", false},
-                {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 44})}, {"color", Json::array({0, 0, 0, 0})}}})},
-                {"children", Json::array({label("vehicle name", "", Json::array({0.5f, 0.5f}), Json::array({-120, 0}), 32, {{"alignment", "Left"}}),
-                                          label("vehicle node", "", Json::array({0.5f, 0.5f}), Json::array({170, 0}), 32, {{"alignment", "Right"}})})}};
-    Json finishing = {{"name", "Finishing list"}, {"active", false},
-                      {"components", Json::array({{{"type", "panel"}, {"size", Json::array({700, 520})}, {"color", Json::array({0.05f, 0.05f, 0.08f, 0.85f})}}})},
-                      {"children", Json::array({label("title", "Results", Json::array({0.5f, 1}), Json::array({0, -50}), 44),
-                                                {{"name", "rows"}, {"components", Json::array({{{"type", "panel"}, {"size", Json::array({600, 400})}, {"color", Json::array({0, 0, 0, 0})}}})}},
-                                                row})}};
-    // The rev needle sweeps a full circle about its foot, so the dial sits clear of the numbers.
-    Json dial = {{"name", "rev dial"},
-                 {"components", Json::array({{{"type", "panel"}, {"anchor", Json::array({1, 0})}, {"anchoredPosition", Json::array({-480, 170})},
-                                               {"size", Json::array({290, 290})}, {"color", Json::array({0, 0, 0, 0.35f})}}})}};
-    Json needle = {{"name", "neeedle"},
-                   {"components", Json::array({{{"type", "panel"}, {"anchor", Json::array({1, 0})}, {"anchoredPosition", Json::array({-480, 170})},
-                                                 {"size", Json::array({8, 130})}, {"pivot", Json::array({0.5f, 0})}, {"color", Json::array({1, 0.2f, 0.1f, 1})}}})}};
-    Json slider = {{"name", "nitrusSlider"},
-                   {"components", Json::array({{{"type", "slider"}, {"anchor", Json::array({0, 0})}, {"anchoredPosition", Json::array({260, 90})},
-                                                 {"size", Json::array({360, 26})}, {"fillColor", Json::array({0.25f, 0.6f, 1, 1})}}})}};
-    Json garage = button("Garage button", "Garage", Json::array({1, 1}), Json::array({-160, -60}), Json::array({240, 64}),
-                         Json::array({action("Game manager", "GameManager", "loadAwakeScene")}));
-    Json restartAction = action("Game manager", "loading", "LoadLevel");
-    restartAction["argument"] = buildIndex;
-    Json restart = button("Restart button", "Restart", Json::array({1, 1}), Json::array({-420, -60}), Json::array({240, 64}),
-                          Json::array({restartAction}));
-    Json hudCanvas = canvas("HUD", Json::array({label("kph", "0", Json::array({1, 0}), Json::array({-230, 110}), 72),
-                                      label("kph unit", "km/h", Json::array({1, 0}), Json::array({-230, 60}), 30),
-                                      label("gearNum", "1", Json::array({1, 0}), Json::array({-90, 110}), 56),
-                                      dial, needle,
-                                      label("currentPosition", "", Json::array({0, 1}), Json::array({200, -70}), 64),
-                                      label("timeLeftText", "", Json::array({0.5f, 0.5f}), Json::array({0, 160}), 150),
-                                      slider, finishing, garage, restart, loadingPanel()}));
-    // The arrows steer in a race; Tab reaches the HUD's buttons.
-    hudCanvas["components"][0]["arrowNavigation"] = false;
-    return hudCanvas;
-}
 
 // The track as the AI follows and the cars drive it: the waypoint nodes ("path"), the road, the
 // grass under it and the scenery beside it, which must stand clear of the road.
@@ -237,6 +201,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    // Every car template is drawn from its body profile, so a car without one stops the tool at once.
+    if (const auto missing = bodyProfileFaults(); !missing.empty()) {
+        for (const std::string& fault : missing) std::fprintf(stderr, "make_content: car bodies: %s\n", fault.c_str());
+        return 1;
+    }
     // Every map is built and checked before anything is written, so a fault leaves the folder as it was.
     std::vector<std::string> faults;
     for (const std::string& fault : opponentFaults()) faults.push_back(fault);
@@ -249,6 +218,8 @@ int main(int argc, char** argv) {
     if (!faults.empty()) return 1;
     for (const auto& car : carLineUp())
         write(dir / "templates/cars" / (car.file + ".json"), carTemplate(car), "The " + car.carName + ", a car of the garage and the grid.");
+    for (const MeshFile& mesh : carMeshFiles())
+        write(dir / "meshes" / (mesh.name + ".json"), mesh.json, "The mesh \"" + mesh.name + "\" of the cars' bodies, flat-shaded.");
     for (std::size_t i = 0; i < tracks().size(); ++i)
         write(dir / "scenes" / (tracks()[i].scene + ".json"), races[i], "The race map \"" + tracks()[i].scene + "\".");
     write(dir / "scenes/awakeScene.json", garageScene(), "The garage, \"awakeScene\": the shown car on its turntable and the four canvases.");

@@ -1,5 +1,6 @@
 #include "tools/content/templates.h"
 
+#include "tools/content/car_body.h"
 #include "tools/content/parts.h"
 
 namespace redline::content {
@@ -25,8 +26,7 @@ bool offers(const CarSpec& car, char type) { return car.upgrades.find(type) != s
 
 // Spoiler levels: a low lip, a wing on struts, a tall wing on struts; the car modifier shows one of them.
 Json spoilers(const CarSpec& car) {
-    const float top = 0.45f + car.height;
-    const float rear = -car.length * 0.5f + 0.3f;
+    const auto [top, rear] = spoilerSeat(car);
     const struct {
         float lift, depth, thickness;
     } shapes[] = {{0.02f, 0.25f, 0.05f}, {0.28f, 0.4f, 0.06f}, {0.5f, 0.5f, 0.07f}};
@@ -140,24 +140,15 @@ Json carTemplate(const CarSpec& car) {
         carModifier(car),
     });
 
-    Json body = object("body", vec(0, 0.45f + car.height * 0.5f, 0));
+    // The colliders are boxes; what is drawn is the body's shell, with the paint the car modifier swaps.
+    Json body = object("body", vec(0, bodyCentreHeight(car), 0));
     const Json bodySize = vec(car.width, car.height, car.length);
-    body["components"] = Json::array({{{"type", "boxCollider"}, {"size", bodySize}}, meshShape("box", bodySize),
+    body["components"] = Json::array({{{"type", "boxCollider"}, {"size", bodySize}}, bodyShell(car),
                                       {{"type", "material"}, {"color", car.paint}, {"smoothness", 0.8f}}});
-    // One lamp strip across the tail, standing a little proud of the body so it is seen from behind.
-    Json lights = part("brake lights", vec(0, car.height * 0.2f, rear),
-                       Json::array({meshShape("box", vec(car.width * 0.8f, 0.12f, 0.06f)), material(0.35f, 0.02f, 0.02f, 0.9f)}));
-    Json headLights = object("head lights", vec(0, car.height * 0.15f, -rear));
-    for (const float side : {-1.0f, 1.0f})
-        headLights["children"].push_back(part(side < 0 ? "left" : "right", vec(side * car.width * 0.32f, 0, 0),
-                                              Json::array({meshShape("box", vec(0.36f, 0.12f, 0.06f)),
-                                                           {{"type", "material"}, {"color", Json::array({0.9f, 0.9f, 0.85f})},
-                                                            {"emission", Json::array({1.2f, 1.1f, 0.9f})}}})));
-    body["children"] = Json::array({lights, headLights});
+    body["children"] = bodyTrim(car);
 
     const Json cabinSize = vec(car.width * 0.82f, 0.45f, car.length * 0.45f);
-    Json cabin = part("cabin", vec(0, 0.45f + car.height + 0.22f, -0.15f * car.length),
-                      Json::array({{{"type", "boxCollider"}, {"size", cabinSize}}, meshShape("box", cabinSize), material(0.1f, 0.12f, 0.15f, 0.95f)}));
+    Json cabin = part("cabin", vec(0, 0.45f + car.height + 0.22f, -0.15f * car.length), Json::array({{{"type", "boxCollider"}, {"size", cabinSize}}}));
 
     Json colliders = object("wheelColliders");
     Json meshes = object("wheelMeshes");
@@ -174,12 +165,11 @@ Json carTemplate(const CarSpec& car) {
             wheel["children"] = Json::array({mark});
         }
         colliders["children"].push_back(wheel);
-        // Tyre, rim and one spoke, so a turning wheel is seen to turn.
+        // The tyre, and a spoked rim on its faces, so a turning wheel is seen to turn.
         const float diameter = 2 * kWheelRadius;
         Json visible = part(std::to_string(i), hubs[static_cast<std::size_t>(i)],
                             Json::array({meshShape("cylinder", vec(0.24f, diameter, diameter)), material(0.08f, 0.08f, 0.08f, 0.2f)}));
-        visible["children"] = Json::array({part("rim", nullptr, Json::array({meshShape("cylinder", vec(0.25f, 0.42f, 0.42f)), material(0.72f, 0.72f, 0.76f, 0.85f)})),
-                                           part("spoke", nullptr, Json::array({meshShape("box", vec(0.26f, 0.4f, 0.07f)), material(0.3f, 0.3f, 0.32f)}))});
+        visible["children"] = Json::array({wheelRim(i % 2 == 0)});
         meshes["children"].push_back(visible);
     }
 
@@ -202,7 +192,7 @@ Json carTemplate(const CarSpec& car) {
                                     spoilers(car), paintsObject(car),
                                     // Where the chase camera aims and where it wants to be.
                                     object("camera lookAt", vec(0, 1.1f, 1.5f)),
-                                    object("camera constraint", vec(0, 2.4f, -car.length - 2.8f))});
+                                    object("camera constraint", vec(0, 2.4f, -car.length - 2.8f)), contactShadowObject(car)});
     return Json{{"object", root}};
 }
 

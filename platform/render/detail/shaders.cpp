@@ -84,8 +84,12 @@ flat in float smoothness;
 out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
-    vec3 n = normalize(worldNormal);
     vec3 toCamera = normalize(frame.cameraPosition.xyz - worldPosition);
+    // A mesh without normals (a model's) is lit flat: each face by its own plane, from how the
+    // position changes across the pixel, turned to the camera as only front faces are drawn.
+    vec3 face = cross(dFdx(worldPosition), dFdy(worldPosition));
+    face = dot(face, toCamera) < 0.0 ? -face : face;
+    vec3 n = normalize(dot(worldNormal, worldNormal) > 1e-12 ? worldNormal : face);
     vec3 toSun = frame.sunDirection.xyz;
     vec3 albedo = toLinear(vertexColor) * toLinear(baseColor);
 

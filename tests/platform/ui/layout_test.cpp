@@ -79,6 +79,30 @@ TEST_F(Layout, ABadReferenceResolutionOrNoCanvasMeansScaleOne) {
     expectRect(layoutRect(loose, {960, 540}), {850, 10, 100, 100}, "no canvas");
 }
 
+TEST_F(Layout, ATopDownParentRunsItsChildrenDownFromItsTopEdge) {
+    SceneObject& list = scene.createObject("List", &canvasObject);
+    Panel& listPanel = list.addComponent<Panel>();
+    place(listPanel, {0, 0}, {0, 0}, {100, 100}, {400, 300});
+    listPanel.childrenTopDown = true;
+    auto& first = scene.createObject("First", &list).addComponent<Panel>();
+    place(first, {0.5f, 0}, {0.5f, 0}, {0, 0}, {200, 40});
+    auto& third = scene.createObject("Third", &list).addComponent<Panel>();
+    place(third, {0.5f, 0}, {0.5f, 0}, {0, 100}, {200, 40});
+    auto& centred = scene.createObject("Centred", &list).addComponent<Panel>();
+    place(centred, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {200, 40});  // a centred row 50 below the middle
+    // Anchor and pivot y 0 are the top edges here, and rising offsets go down the list.
+    expectRect(layoutRect(first, {1920, 1080}), {200, 360, 200, 40}, "offset 0: at the top");
+    expectRect(layoutRect(third, {1920, 1080}), {200, 260, 200, 40}, "offset 100: lower");
+    expectRect(layoutRect(centred, {1920, 1080}), {200, 180, 200, 40}, "centred, 50 down");
+    // Only the direct children turn; what they hold is laid out as usual inside them.
+    auto& inner = scene.createObject("Inner", &first.object()).addComponent<Panel>();
+    place(inner, {0, 1}, {0, 1}, {0, -10}, {20, 10});
+    expectRect(layoutRect(inner, {1920, 1080}), {200, 380, 20, 10}, "grandchild");
+    // The pivot a widget turns about is mirrored with the rest: pivot y 0 is the row's top.
+    EXPECT_EQ(pivotPoint(first, {1920, 1080}), (Vec2{300, 400}));
+    EXPECT_EQ(pivotPoint(inner, {1920, 1080}), (Vec2{200, 390}));
+}
+
 // Two buttons in the middle of a 1920×1080 screen, another canvas above them, a cover over one.
 class HitTest : public ::testing::Test {
 protected:

@@ -236,6 +236,21 @@ TEST_F(DrawnInterface, TextIsAlignedLineByLineAndCentredVertically) {
     }
 }
 
+TEST_F(DrawnInterface, AShadowedTextHasItsShadowJustBelowAndRightOfIt) {
+    TextLabel& text = label(canvas("Hud"), {200, 200, 800, 300}, "GO!", 100);
+    text.color = {1, 1, 1, 1};
+    EXPECT_EQ(draw().count(isRed), 0) << "no shadow while it is transparent";
+    text.shadowColor = {1, 0, 0, 1};
+    const Frame frame = draw();
+    const Extent ink = frame.extent(isBright);
+    const Extent shadow = frame.extent(isRed);
+    ASSERT_FALSE(shadow.empty());
+    // The shadow shows where the text does not cover it: past its right and bottom edges.
+    EXPECT_NEAR(shadow.right - ink.right, 5, 1);    // 5 % of the font size to the right
+    EXPECT_NEAR(ink.bottom - shadow.bottom, 5, 1);  // and down
+    EXPECT_GT(frame.count(isBright), 1000) << "the text itself stays on top";
+}
+
 TEST_F(DrawnInterface, ASliderFillsItsFractionFromTheLeft) {
     const Rect rect{100, 100, 400, 40};
     auto& slider = widget<Slider>(canvas("Hud"), "Nitro", {0, 0}, {0, 0}, {rect.x, rect.y}, {rect.width, rect.height});
@@ -311,6 +326,35 @@ TEST_F(DrawnInterface, ARotatedWidgetTurnsAboutItsPivot) {
         EXPECT_NEAR(got.right, c.want.right, 3) << c.degrees;
         EXPECT_NEAR(got.top, c.want.top, 3) << c.degrees;
     }
+}
+
+TEST_F(DrawnInterface, ADialDrawsItsFaceMarksNumbersAndRedZoneWhereItsScaleSaysThey) {
+    // 0 at the left, 10 at the right, over the top; red from 8, so only the upper right is red.
+    Dial& dial = widget<Dial>(canvas("Hud"), "Dial", {0, 0}, {0.5f, 0.5f}, {640, 360}, {400, 400});
+    dial.startAngle = 90;
+    dial.endAngle = -90;
+    dial.redFrom = 8;
+    dial.faceColor = {0, 0, 0.5f, 1};
+    dial.markColor = {1, 1, 1, 1};
+    dial.redColor = {1, 0, 0, 1};
+    const Frame frame = draw();
+    const auto isFace = [](Pixel p) { return p.b > 100 && p.r < 20 && p.g < 20; };
+    const Extent face = frame.extent(isFace);
+    EXPECT_NEAR(face.left, 440, 3);
+    EXPECT_NEAR(face.right, 839, 3);
+    EXPECT_NEAR(face.top, 559, 3);
+    EXPECT_NEAR(face.bottom, 160, 3);
+    // Red only from the 8 (54° right of up, its number at 0.64 of the radius) to the right end,
+    // where the band along the rim stops.
+    const Extent red = frame.extent(isRed);
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(red.left, 640 + 0.64f * 200 * 0.809f - 8, 6);  // half the number's width left of its middle
+    EXPECT_NEAR(red.top, 360 + 200 * 0.588f, 8);
+    EXPECT_NEAR(red.bottom, 360 - 6, 4);
+    EXPECT_EQ(frame.count(isRed, {440, 160, 200, 400}), 0) << "no red on the left half";
+    // White marks and numbers on the left half, the numbers inside the ring of marks.
+    EXPECT_GT(frame.count(isBright, {440, 360, 200, 200}), 200);
+    EXPECT_GT(frame.count(isBright, {490, 340, 50, 40}), 20) << "the number 0 at the left, inside the marks";
 }
 
 TEST_F(DrawnInterface, AnUnusableFontFileFallsBackToTheBuiltInFontWithOneWarning) {

@@ -59,7 +59,13 @@ public:
     }
     void frame() { world_.frame(kFrame); }
     void run(float seconds) { world_.run(seconds, kFrame); }
+    // Frames until the car is at `kph`, for at most `seconds`; whether it got there.
+    bool reach(float kph, float seconds) {
+        for (float time = 0; time < seconds && car_->KPH < kph; time += kFrame) frame();
+        return car_->KPH >= kph;
+    }
 
+    bool drives() const { return car_ != nullptr; }  // the template gave the race manager a player's car
     const controller& car() const { return *car_; }
     float kph() const { return car_->KPH; }
     bool inTopGear() const { return car_->gearNum + 1 == static_cast<std::int32_t>(car_->gears.size()); }
@@ -84,6 +90,7 @@ protected:
 
 TEST_P(CarCharacter, FullThrottleGivesTheClassPaceAndTopsOutAtTheRevLimit) {
     Pad pad(car());
+    ASSERT_TRUE(pad.drives());
     pad.hold(1);
     constexpr float kLongestRun = 120;     // s
     constexpr float kSettledAfter = 4;      // s without a gain of kGain: the top speed is reached
@@ -124,8 +131,9 @@ TEST_P(CarCharacter, FullThrottleGivesTheClassPaceAndTopsOutAtTheRevLimit) {
 
 TEST_P(CarCharacter, FullBrakeStopsFrom100WithinTheCommonDistance) {
     Pad pad(car());
+    ASSERT_TRUE(pad.drives());
     pad.hold(1);
-    while (pad.kph() < 100) pad.frame();
+    ASSERT_TRUE(pad.reach(100, 30));
     pad.hold(-1);
     const Vec3 from = pad.position();
     // Below 10 km/h the brake lets go and the motor drives backwards: the stop is where it turns back.
@@ -144,8 +152,9 @@ TEST_P(CarCharacter, AHandBrakePullInABendSlidesAndTheCarComesOutOfItByItself) {
     constexpr float kSteering = 0.2f;   // of full lock, a bend the car holds at 80 km/h
     constexpr float kCruiseGain = 0.5f;  // throttle per km/h below the bend speed
     Pad pad(car());
+    ASSERT_TRUE(pad.drives());
     pad.hold(1);
-    while (pad.kph() < kBendKph) pad.frame();
+    ASSERT_TRUE(pad.reach(kBendKph, 30));
     float throttle = 0;
     for (float time = 0; time < 4; time += kFrame) {
         throttle = std::clamp((kBendKph - pad.kph()) * kCruiseGain, 0.0f, 1.0f);

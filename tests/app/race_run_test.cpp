@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, RaceRun, ::testing::Values("superMarioMap", "Comu
 // the player drives.
 constexpr int kHyper = 4;                // its place in the garage's line-up
 constexpr double kClearWin = 10;         // s ahead of the fastest opponent
-constexpr double kLongEnough = 120;      // s of game time: the Hyper is home well before this
+constexpr double kLongEnough = 90;       // s of game time: the Hyper is home well before this
 
 TEST(FasterCarRace, TheHyperOnAutopilotBeatsTheFieldClearly) {
     const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "hyper";
@@ -148,7 +148,7 @@ TEST(FasterCarRace, TheHyperOnAutopilotBeatsTheFieldClearly) {
                                    " \"INSERT OR REPLACE INTO entries(key, integer_value) VALUES('pointer', " + std::to_string(kHyper) + ")\"");
     ASSERT_EQ(chosen.exitCode, 0) << chosen.output;
 
-    const auto run = runRedline("--headless --scene ComunityMap --autopilot --report json --seconds " + std::to_string(kLongEnough) + store);
+    const auto run = runRedline("--headless --scene superMarioMap --autopilot --report json --seconds " + std::to_string(kLongEnough) + store);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto report = reportOf(run);
     const auto& player = playerOf(report);

@@ -19,6 +19,12 @@ constexpr float kPulledThrough = 0.95f;
 
 float limitKph(const CarSpec& car, float ratio) { return (car.maxRPM - kIdleRpm) / (kRpmPerGearAndMetrePerSecond * ratio) * kKph; }
 
+const CarSpec* findCar(const std::string& file) {
+    const auto& cars = carLineUp();
+    const auto found = std::find_if(cars.begin(), cars.end(), [&](const CarSpec& car) { return car.file == file; });
+    return found == cars.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 const std::vector<Opponent>& opponents() {
@@ -30,20 +36,19 @@ const std::vector<Opponent>& opponents() {
     // catches the car ahead; the one just behind the player finishes a few seconds after it with
     // the free car on autopilot, the last some 20 s after that.
     static const std::vector<Opponent> field = {
-        {"Blaze", "hyper", 0.30f, 185, 3},
-        {"Comet", "hyper", 0.31f, 185, 2},
-        {"Viper", "hyper", 0.32f, 180, 0},
-        {"Nova", "hyper", 0.34f, 180, 1},
-        {"Drift King", "hyper", 0.36f, 175, 0},
+        {"Blaze", "hyper", 0.30f, 185, 3},       // orange, the back marker: 60 km/h in 6.8 s, about 122 km/h
+        {"Comet", "hyper", 0.31f, 185, 2},       // green
+        {"Viper", "hyper", 0.32f, 180, 0},       // white
+        {"Nova", "hyper", 0.34f, 180, 1},        // black
+        {"Drift King", "hyper", 0.36f, 175, 0},  // white, the player's rival: 60 km/h in 5.1 s, about 157 km/h
     };
     return field;
 }
 
 const CarSpec& carOf(const Opponent& opponent) {
-    const auto& cars = carLineUp();
-    const auto found = std::find_if(cars.begin(), cars.end(), [&](const CarSpec& car) { return car.file == opponent.car; });
-    if (found == cars.end()) throw std::out_of_range("opponent " + opponent.carName + ": no car '" + opponent.car + "' in the line-up");
-    return *found;
+    const CarSpec* car = findCar(opponent.car);
+    if (!car) throw std::out_of_range("opponent " + opponent.carName + ": no car '" + opponent.car + "' in the line-up");
+    return *car;
 }
 
 std::vector<float> opponentGearsOf(const Opponent& opponent) {
@@ -59,8 +64,7 @@ std::vector<std::string> opponentFaults() {
     std::vector<std::string> faults;
     const auto fault = [&faults](const Opponent& opponent, const std::string& what) { faults.push_back("opponent " + opponent.carName + ": " + what); };
     for (const Opponent& opponent : opponents()) {
-        const auto& cars = carLineUp();
-        if (std::none_of(cars.begin(), cars.end(), [&](const CarSpec& car) { return car.file == opponent.car; })) {
+        if (!findCar(opponent.car)) {
             fault(opponent, "no car '" + opponent.car + "' in the line-up");
             continue;
         }

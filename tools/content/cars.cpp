@@ -9,7 +9,6 @@ namespace {
 constexpr float kRpmPerGearAndMetrePerSecond = 101.1f;  // 3.6 × 60 / (2π · 0.34)
 constexpr float kIdleRpm = 1000;
 constexpr float kWheelRadius = 0.34f;       // m
-constexpr float kOpponentSpeed = 27;        // m/s (97 km/h) the opponents settle at on a straight
 constexpr float kOperatingShare = 0.85f;    // the power curve's value near the rev limit, over its peak
 constexpr float kShiftMargin = 0.9f;
 constexpr float kThrottleDrag = 0.005f;     // 1/s, the body's linear drag while the throttle is pressed
@@ -45,8 +44,6 @@ float throttleFor(const CarSpec& car, float speed) {
     const float torque = 4 * car.wheelDamping * speed / kWheelRadius;
     return std::min(1.0f, torque / (3.6f * kOperatingShare * car.peakPower));
 }
-
-float opponentThrottle(const CarSpec& car) { return throttleFor(car, kOpponentSpeed); }
 
 // Every car: a forward tyre at full grip by 12 % slip, so a driven wheel pulls without spinning the
 // engine into the breathless top of its curve; a hand-brake multiplier of 3, whose drift grip grows
@@ -109,11 +106,6 @@ UpgradePrices upgradePrices(const CarSpec& car) {
 
 std::vector<std::array<float, 3>> paints(const CarSpec& car) {
     return {car.paint, {0.05f, 0.05f, 0.06f}, {0.1f, 0.7f, 0.25f}, {0.9f, 0.45f, 0.05f}};
-}
-
-const std::vector<float>& opponentGears() {
-    static const std::vector<float> gears = {3.6f, 2.8f, 2.3f};
-    return gears;
 }
 
 }  // namespace redline::content

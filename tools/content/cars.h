@@ -84,15 +84,9 @@ std::vector<std::pair<float, float>> powerCurve(const CarSpec& car);
 // Rolling resistance of the wheels of the vehicles outside the line-up (the level-mode car, the rigs).
 constexpr float kWheelDamping = 1.5f;  // N·m·s
 
-// The constant throttle at which an opponent in this car settles near the speed the tracks' bends allow.
 // The constant throttle at which a car settles at `speed` (m/s) on a straight.
 float throttleFor(const CarSpec& car, float speed);
-float opponentThrottle(const CarSpec& car);
 
 const std::vector<CarSpec>& carLineUp();
-
-// The opponents' gearing: their constant half throttle runs them to the limiter of their top gear,
-// so these ratios set how fast they take the bends.
-const std::vector<float>& opponentGears();
 
 }  // namespace redline::content

@@ -45,8 +45,9 @@ constexpr float kShowcaseSpeed = 33;
 // finish line). It keeps its own wheels, mass and body.
 Json aiCar(const CarSpec& row, const std::string& name, Vec3 spot, Vec3 heading) {
     CarSpec car = row;
-    // The race opponents' gearing: it holds the superMarioMap's bends without braking.
-    car.gears = opponentGears();
+    // Three short gears: the constant throttle runs the car to the limiter of the top one, which
+    // holds the superMarioMap's bends without braking.
+    car.gears = {3.6f, 2.8f, 2.3f};
     Json object = carTemplate(car)["object"];
     const Json body = object["components"][0];
     // The template's drive model keeps its engine, gears, price and name; only the driver changes.

@@ -33,7 +33,8 @@ Json mainCanvas() {
 Json carSelectionCanvas() {
     return canvas("Car selection",
                   Json::array({label("money", "0", xy(0, 1), xy(220, -60), 44),
-                               label("car info", "", xy(0.5f, 0), xy(0, 300), 48),
+                               // Shadowed: it runs across the car, and a white car would swallow white text.
+                               label("car info", "", xy(0.5f, 0), xy(0, 300), 48, {{"shadowColor", rgba(0, 0, 0, 0.75f)}}),
                                button("Left", "<", xy(0, 0.5f), xy(120, 0), size(120, 120), manager("leftButton")),
                                button("Right", ">", xy(1, 0.5f), xy(-120, 0), size(120, 120), manager("rightButton")),
                                button("Buy", "Buy", xy(0.5f, 0), xy(0, 170), size(300, 84), manager("BuyButton")),

@@ -4,7 +4,6 @@ namespace redline::content {
 namespace {
 
 Json xy(float x, float y) { return Json::array({x, y}); }
-Json rgba(float r, float g, float b, float a = 1) { return Json::array({r, g, b, a}); }
 
 const Json kShadow = rgba(0, 0, 0, 0.7f);  // under every readout, so white text reads over sky and kerbs
 
@@ -25,7 +24,8 @@ Json revCounter() {
                  {"majorStep", 1000}, {"minorMarks", 1}, {"numberScale", 0.001f},
                  // Until the player's car is read, the common limit; revCounterRedZone moves it to the car's own.
                  {"redFrom", 7000}, {"fontSize", 36},
-                 {"faceColor", rgba(0.03f, 0.03f, 0.05f, 0.78f)}, {"markColor", rgba(0.95f, 0.95f, 0.95f)},
+                 // All but opaque: a red kerb seen through the face read as a second red zone.
+                 {"faceColor", rgba(0.03f, 0.03f, 0.05f, 0.95f)}, {"markColor", rgba(0.95f, 0.95f, 0.95f)},
                  {"redColor", rgba(0.95f, 0.15f, 0.1f)}};
     return {{"name", "rev dial"},
             {"components", Json::array({dial, {{"type", "revCounterRedZone"}, {"dial", "HUD/rev dial"}}})}};

@@ -2,6 +2,8 @@
 
 namespace redline::content {
 
+Json rgba(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
+
 Json label(const std::string& name, const std::string& text, Json anchor, Json position, float size, Json extra) {
     Json component = {{"type", "textLabel"}, {"text", text}, {"fontSize", size}, {"anchor", std::move(anchor)},
                       {"anchoredPosition", std::move(position)}, {"size", Json::array({360, size * 1.4f})}};

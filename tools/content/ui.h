@@ -8,6 +8,8 @@ namespace redline::content {
 
 using Json = nlohmann::ordered_json;
 
+// A colour with its opacity, as interface files write it.
+Json rgba(float r, float g, float b, float a = 1);
 Json label(const std::string& name, const std::string& text, Json anchor, Json position, float size,
            Json extra = Json::object());
 // A button with a centred caption; `onClick` is a list of {target, component, operation} bindings.

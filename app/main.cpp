@@ -98,7 +98,8 @@ int run(const Options& options) {
     RunFacts facts;
     while (!engine.application().quitRequested()) {
         if (options.frames && facts.frames >= *options.frames) break;
-        if (options.seconds && engine.time().frameTime() >= *options.seconds - 1e-9) break;
+        // Counted in frames run, paused or not, so a run left paused still ends.
+        if (options.seconds && engine.time().unpausedTime() >= *options.seconds - 1e-9) break;
         float delta = options.frameTime.value_or(kHeadlessFrameTime);
         if (window) {
             if (!window->pumpEvents(engine)) break;

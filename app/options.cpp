@@ -103,7 +103,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.footer(kExitCodesHelp);
     cli.add_flag("--headless", options.headless, "run without a window or sound device, as fast as the machine allows");
     cli.add_option("--scene", options.scene, "start in this scene (name or build index)");
-    cli.add_option("--seconds", options.seconds, "stop after this many seconds of game time")
+    cli.add_option("--seconds", options.seconds, "stop after this many seconds of game time (time spent paused counts)")
         ->check(numberOption(above(0)));
     cli.add_option("--frames", options.frames, "stop after this many frames")->check(numberOption(wholeFrom(1)));
     cli.add_option("--input", options.inputFile, "replay a scripted input timeline (JSON)")->check(CLI::ExistingFile);

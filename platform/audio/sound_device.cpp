@@ -59,6 +59,7 @@ public:
         // Every change of the frame reaches the mixer at once.
         alcSuspendContext(output_.context);
         const Motion listener = placeListener(scene, seconds);
+        alListenerf(AL_GAIN, scene.time().paused() ? 0.0f : 1.0f);  // a paused game is silent
         for (SoundSource* source : scene.componentsOfType<SoundSource>()) {
             const SceneObject& object = source->object();
             if (object.isDestroyed() || !object.activeInHierarchy()) continue;

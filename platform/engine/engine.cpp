@@ -70,13 +70,14 @@ void Engine::runFrame(float deltaTime) {
     const auto frameStart = Clock::now();
     Clock::duration physics{};
     time_.beginFrame(deltaTime);
-    input_->beginFrame(time_.frameTime(), deltaTime);
+    // Input goes by the time of frames run, so a scripted press can end a pause.
+    input_->beginFrame(time_.unpausedTime(), deltaTime);
 
     Scene* running = scenes_.activeScene();
     if (running)
         for (auto& system : systems_) system->frameStart(*running);
     const double step = static_cast<double>(time_.physicsStep());
-    accumulator_ += static_cast<double>(deltaTime);
+    accumulator_ += static_cast<double>(time_.frameDeltaTime());
     int steps = 0;
     while (running && accumulator_ + 1e-9 >= step && steps < settings_.maxPhysicsStepsPerFrame) {
         time_.beginPhysicsStep();

@@ -75,6 +75,11 @@ public:
         return nullptr;
     }
 
+    // A paused game runs its frames (input, interface, drawing) with no game time passing, and the
+    // sound device falls silent.
+    void setPaused(bool paused) { time_.setPaused(paused); }
+    bool paused() const { return time_.paused(); }
+
     // One frame of `deltaTime` seconds of game time, in the order documented in engine.cpp.
     void runFrame(float deltaTime);
     const FrameTimings& lastFrameTimings() const { return timings_; }

@@ -15,12 +15,18 @@ public:
     float physicsStep() const { return physicsStep_; }
     std::uint64_t frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
+    // Paused: frames go on with no game time, so physics, timed loops and frame deltas stand still.
+    bool paused() const { return paused_; }
+    // Seconds of frames run, paused or not: what input and menus go by.
+    double unpausedTime() const { return unpausedTime_; }
 
     // The frame loop's controls.
     void setPhysicsStep(float seconds) { physicsStep_ = seconds; }
+    void setPaused(bool paused) { paused_ = paused; }
     void beginFrame(float delta) {
-        frameDelta_ = delta;
-        frameTime_ += static_cast<double>(delta);
+        unpausedTime_ += static_cast<double>(delta);
+        frameDelta_ = paused_ ? 0.0f : delta;
+        frameTime_ += static_cast<double>(frameDelta_);
         ++frameCount_;
     }
     void beginPhysicsStep() { inPhysicsStep_ = true; }
@@ -32,10 +38,12 @@ public:
 private:
     double frameTime_ = 0;
     double physicsTime_ = 0;
+    double unpausedTime_ = 0;
     float frameDelta_ = 0;
     float physicsStep_ = 0.02f;  // s
     std::uint64_t frameCount_ = 0;
     bool inPhysicsStep_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace redline

@@ -154,12 +154,13 @@ void raceReport(const Scene& scene, const RaceObserver* observer, nlohmann::json
                 const auto* label = part ? part->getComponent<TextLabel>() : nullptr;
                 return label ? label->text : std::string();
             };
-            rows.push_back({{"vehicle name", text("vehicle name")}, {"vehicle node", text("vehicle node")}});
+            rows.push_back({{"vehicle name", text("vehicle name")}, {"vehicle node", text("vehicle node")}, {"vehicle time", text("vehicle time")}});
         }
     report["hud"]["kph"] = labelText(manager->kph);
     report["hud"]["gearNum"] = labelText(manager->gearNum);
     report["hud"]["currentPosition"] = labelText(manager->currentPosition);
     report["hud"]["timeLeftText"] = labelText(manager->timeLeftText);
+    report["hud"]["raceClock"] = labelText(manager->raceClock);
 }
 
 // The level mode: which buttons can be pressed, who walks (tagged "Player") and where, the doors,
@@ -311,6 +312,7 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     report["buildIndex"] = engine.scenes().activeSceneIndex();
     report["frames"] = facts.frames;
     report["simulatedSeconds"] = engine.time().frameTime();
+    report["paused"] = engine.paused();
     report["wallSeconds"] = facts.wallSeconds;
     auto& objects = report["objects"] = nlohmann::json::array();
     if (scene) {

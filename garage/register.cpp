@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "garage/awake_manager.h"
+#include "garage/best_time_label.h"
 #include "garage/car_modifier.h"
 #include "garage/car_upgrades.h"
 #include "garage/stored_keys.h"
@@ -76,6 +77,7 @@ void registerGarageComponents(ComponentRegistry& registry) {
     ComponentType& modifier = registry.add<carModifier>("carModifier");
     for (std::string_view word : storedKeys::kUpgradeWords) modifier.check("P_" + std::string(word), eachEntry(atLeast(0)));
     registry.add<CarUpgrades>("CarUpgrades");
+    registry.add<bestTimeLabel>("bestTimeLabel");
 }
 
 }  // namespace redline

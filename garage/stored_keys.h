@@ -38,6 +38,9 @@ constexpr std::string_view upgradeWord(Upgrade upgrade) { return kUpgradeWords[s
 // game itself or, with no name at all, the bare upgrade words.
 inline std::string carNameRefusal(std::string_view carName) {
     if (carName.empty()) return "a car needs a name: its ownership and upgrade levels are stored under it";
+    // Best race times are kept under keys with '/' in them ("bestTime/<map>/<car>").
+    if (carName.find('/') != std::string_view::npos)
+        return "'" + std::string(carName) + "' holds a '/', which the keys of best race times keep for themselves";
     for (std::string_view key : {kCurrency, kPointer, kLevelNum})
         if (carName == key)
             return "'" + std::string(carName) + "' is a stored key of the game's own; a car of that name would write over it";

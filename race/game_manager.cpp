@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
+#include "race/best_time.h"
 #include "race/input_manager.h"
 #include "race/number_format.h"
 
@@ -28,9 +29,10 @@ void showChildText(const SceneObject& row, std::string_view child, std::string t
         if (auto* label = part->getComponent<TextLabel>()) label->text = std::move(text);
 }
 
-void labelRow(const SceneObject& row, bool finished, const std::string& name) {
-    showChildText(row, "vehicle name", name);
-    showChildText(row, "vehicle node", finished ? "finished" : "");
+void labelRow(const SceneObject& row, const vehicle& car) {
+    showChildText(row, "vehicle name", car.name);
+    showChildText(row, "vehicle node", car.hasFinished ? "finished" : "");
+    showChildText(row, "vehicle time", car.finishSeconds >= 0 ? formatRaceTime(car.finishSeconds) : "");
 }
 
 // A car's current standing, or nothing for a car that has lost its drive model or driver.
@@ -54,6 +56,7 @@ void GameManager::describe(Describe<GameManager>& d) {
         .field("nitrusSlider", &GameManager::nitrusSlider)
         .field("timeLeft", &GameManager::timeLeft)
         .field("timeLeftText", &GameManager::timeLeftText)
+        .field("raceClock", &GameManager::raceClock)
         .field("uiList", &GameManager::uiList)
         .field("uiListFolder", &GameManager::uiListFolder)
         .field("backImage", &GameManager::backImage)
@@ -89,6 +92,7 @@ void GameManager::registerCars() {
     fullArray_.emplace_back(&RR->object());
     for (const auto& car : fullArray_) presentVehicles_.push_back(*recordOf(*car));
     temporaryArray_.assign(fullArray_.size(), nullptr);
+    finishSeconds_.assign(fullArray_.size(), -1);
 }
 
 Loop GameManager::timedLoop() {
@@ -106,6 +110,15 @@ void GameManager::onPhysicsStep() {
     updateNeedle();
     nitrusUI();
     coundDownTimer();
+    runRaceClock();
+}
+
+void GameManager::runRaceClock() {
+    // The countdown's overshoot below 0 is time already raced; once it stops, each step adds its own.
+    raceSeconds_ = timeLeft > kCountdownOver ? static_cast<double>(std::max(0.0f, -timeLeft))
+                                             : raceSeconds_ + static_cast<double>(time().deltaTime());
+    const double playerFinish = finishSeconds_.back();
+    show(raceClock, formatRaceTime(playerFinish >= 0 ? playerFinish : raceSeconds_));
 }
 
 void GameManager::updateNeedle() {
@@ -164,7 +177,10 @@ void GameManager::sortArray() {
     // Position k describes car k of the registration order again, whatever order the last refresh left.
     for (std::size_t k = 0; k < fullArray_.size(); ++k)
         if (const SceneObject* car = fullArray_[k].get())
-            if (auto record = recordOf(*car)) presentVehicles_[k] = std::move(*record);
+            if (auto record = recordOf(*car)) {
+                presentVehicles_[k] = std::move(*record);
+                presentVehicles_[k].finishSeconds = finishSeconds_[k];
+            }
     noteFinishers();  // a car through the line since the manager's last physics step
     if (RR->hasFinished) {
         showFinalStandings();
@@ -191,8 +207,12 @@ void GameManager::noteFinishers() {
     for (std::size_t k = 0; k < fullArray_.size(); ++k) {
         const SceneObject* car = fullArray_[k].get();
         const auto* drive = car ? car->getComponent<controller>() : nullptr;
-        if (drive && drive->hasFinished && std::find(finishOrder_.begin(), finishOrder_.end(), k) == finishOrder_.end())
+        if (drive && drive->hasFinished && std::find(finishOrder_.begin(), finishOrder_.end(), k) == finishOrder_.end()) {
             finishOrder_.push_back(k);
+            finishSeconds_[k] = raceSeconds_;
+            if (k == fullArray_.size() - 1)  // the player car is registered last
+                offerBestTime(engine()->store(), scene()->name(), RR->carName, raceSeconds_);
+        }
     }
 }
 
@@ -228,19 +248,19 @@ std::vector<std::size_t> GameManager::finishingOrder() const {
 void GameManager::labelRows() {
     for (std::size_t k = 0; k < temporaryArray_.size(); ++k)
         if (const SceneObject* row = temporaryArray_[k].get())
-            labelRow(*row, presentVehicles_[k].hasFinished, presentVehicles_[k].name);
+            labelRow(*row, presentVehicles_[k]);
 }
 
 void GameManager::displayArray() {
     if (arrarDisplayed_) return;
     if (uiList) uiList->setActive(true);
     for (std::size_t i = 0; i < presentVehicles_.size(); ++i)
-        generateList(static_cast<std::int32_t>(i), presentVehicles_[i].hasFinished, presentVehicles_[i].name);
+        generateList(static_cast<std::int32_t>(i), presentVehicles_[i]);
     arrarDisplayed_ = true;
     if (backImage) backImage->setActive(true);
 }
 
-void GameManager::generateList(std::int32_t index, bool num, const std::string& nameValue) {
+void GameManager::generateList(std::int32_t index, const vehicle& car) {
     if (!uiList) return;
     const Transform& original = uiList->transform();
     SceneObject& row = scene()->instantiate(*uiList, original.position(), original.rotation());
@@ -248,7 +268,7 @@ void GameManager::generateList(std::int32_t index, bool num, const std::string& 
     row.setParent(uiListFolder.get());
     if (auto* layout = row.getComponent<UiElement>())
         layout->anchoredPosition = {0, static_cast<float>(startPositionXvalue_)};
-    labelRow(row, num, nameValue);
+    labelRow(row, car);
     startPositionXvalue_ += kRowSpacing;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Runs one race: places the car picked in the garage, registers every car, drives the head-up display
-// (speed, rev needle, gear, nitro, countdown, place), holds the cars still through the countdown,
+// (speed, rev needle, gear, nitro, countdown, race clock, place), holds the cars still through the countdown,
 // ranks them every 0.7 s by track progress and shows the finishing list once the player's car is
-// through the finish; from then on the cars that finished keep their finishing places. Its object
+// through the finish, with each finished car's time; from then on the cars that finished keep their
+// finishing places. The player's time is offered to the store as the best on this map in this car. Its object
 // carries the tag "gameManager", by which the cars find it.
 #include <cstdint>
 #include <string>
@@ -29,6 +30,7 @@ public:
     Ref<Slider> nitrusSlider;
     float timeLeft = 4;  // s of countdown
     Ref<TextLabel> timeLeftText;
+    Ref<TextLabel> raceClock;  // from the green light; stops at the player's finish
     Ref<SceneObject> uiList;  // finishing-list row, with children "vehicle name" and "vehicle node"
     Ref<SceneObject> uiListFolder;
     Ref<SceneObject> backImage;
@@ -53,11 +55,12 @@ private:
     std::vector<std::size_t> finishingOrder() const;
     void labelRows();
     void displayArray();
-    void generateList(std::int32_t index, bool num, const std::string& nameValue);
+    void generateList(std::int32_t index, const vehicle& car);
     void coundDownTimer();
     void freezePlayers();
     void unfreezePlayers();
     void setCarsKinematic(bool kinematic);
+    void runRaceClock();
 
     float startPosiziton_ = 32;  // needle degrees at 0 rpm
     float endPosition_ = -211;   // needle degrees at 10000 rpm
@@ -66,6 +69,8 @@ private:
     std::vector<Ref<SceneObject>> fullArray_;  // the "AI" cars as found, then the player car
     std::vector<vehicle> presentVehicles_;     // the standings
     std::vector<std::size_t> finishOrder_;     // indices into fullArray_, in the order the cars crossed the line
+    std::vector<double> finishSeconds_;        // by index into fullArray_: race clock at the finish, -1 before it
+    double raceSeconds_ = 0;                   // since the green light
     std::vector<Ref<SceneObject>> temporaryArray_;  // the finishing-list rows, one per car
     std::int32_t startPositionXvalue_ = -112;       // vertical position of the next row
     bool arrarDisplayed_ = false;

@@ -8,6 +8,7 @@
 #include "race/game_manager.h"
 #include "race/input_manager.h"
 #include "race/loading.h"
+#include "race/pause_menu.h"
 #include "race/rev_counter_red_zone.h"
 #include "race/track_waypoints.h"
 #include "race/vehicle_list.h"
@@ -70,6 +71,7 @@ void registerRaceComponents(ComponentRegistry& registry) {
     registry.add<finishTrigger>("finishTrigger");
     registry.add<loading>("loading");
     registry.add<revCounterRedZone>("revCounterRedZone");
+    registry.add<pauseMenu>("pauseMenu");
 }
 
 }  // namespace redline

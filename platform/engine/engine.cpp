@@ -102,7 +102,8 @@ void Engine::runFrame(float deltaTime) {
     }
     scenes_.advanceBackgroundLoad();
     if (running) running->sweepDestroyed();
-    scenes_.switchIfReady();
+    // A pause belongs to the scene it was called in: the next one starts running.
+    if (scenes_.switchIfReady()) time_.setPaused(false);
     timings_ = {std::chrono::duration<double>(Clock::now() - frameStart).count(), std::chrono::duration<double>(physics).count()};
 }
 

@@ -80,6 +80,14 @@ std::vector<double> opponentFinishes(const nlohmann::json& report, double runSec
     return times;
 }
 
+// A race clock's "m:ss.cc" in seconds; -1 for anything else.
+double secondsOf(const std::string& clock) {
+    unsigned minutes = 0, seconds = 0, hundredths = 0;
+    char end = 0;
+    if (std::sscanf(clock.c_str(), "%u:%2u.%2u%c", &minutes, &seconds, &hundredths, &end) != 3) return -1;
+    return minutes * 60.0 + seconds + hundredths / 100.0;
+}
+
 class RaceRun : public ::testing::TestWithParam<const char*> {
 protected:
     RaceRun() : dataDir(std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / GetParam()) {
@@ -128,6 +136,33 @@ TEST_P(RaceRun, ThePlayerFinishesEveryOpponentGoesRoundAndTheResultsAreTheRecord
         EXPECT_LE(race["maxBodySlipDeg"].get<double>(), kOpponentMostSlipDeg) << car.dump();
         EXPECT_LE(race["maxHeadingErrorDeg"].get<double>(), kOpponentMostHeadingErrorDeg) << car.dump();
     }
+
+    // The race clock stopped at the player's finish; each finished row carries its car's time, the
+    // player's the clock's; the store keeps it as the best on this map in this car.
+    const std::string clock = report["hud"]["raceClock"];
+    EXPECT_NEAR(secondsOf(clock), playerFinish, 0.03) << clock;
+    double previous = 0;
+    for (const auto& row : rows) {
+        const double seconds = secondsOf(row["vehicle time"]);
+        EXPECT_EQ(row["vehicle node"], "finished") << rows.dump();
+        EXPECT_GE(seconds, previous) << rows.dump();
+        previous = seconds;
+        if (row["vehicle name"] == playerOf(report)["name"]) {
+            EXPECT_EQ(row["vehicle time"], clock);
+        }
+    }
+    const std::string key = "bestTime/" + std::string(GetParam()) + "/" + playerOf(report)["name"].get<std::string>();
+    ASSERT_TRUE(report["store"].contains(key)) << report["store"].dump();
+    EXPECT_NEAR(report["store"][key].get<int>() / 1000.0, secondsOf(clock), 0.01);
+
+    // The next run of the game shows it in the garage's map selection, and no time for the other map.
+    const auto garage = runRedline("--headless --scene awakeScene --seconds 1 --report json --data-dir " + dataDir.string() +
+                                   " --input " REDLINE_TEST_DATA_DIR "/timelines/garage_to_map_selection.json");
+    ASSERT_EQ(garage.exitCode, 0) << garage.output;
+    const auto& labels = reportOf(garage)["garage"]["labels"];
+    const std::string other = std::string(GetParam()) == "superMarioMap" ? "ComunityMap" : "superMarioMap";
+    EXPECT_EQ(labels["Map selection/" + std::string(GetParam()) + " best"], "Best " + clock) << labels.dump(1);
+    EXPECT_EQ(labels["Map selection/" + other + " best"], "No time yet") << labels.dump(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceRun, ::testing::Values("superMarioMap", "ComunityMap"));
@@ -173,6 +208,46 @@ nlohmann::json playerAfter(double seconds, const std::string& timeline, const st
     const auto run = runRedline(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return playerOf(reportOf(run));
+}
+
+// Every car as the run ends: node, speed and position, exactly.
+std::string carsOf(const nlohmann::json& report) {
+    std::string text;
+    for (const auto& car : report["cars"])
+        text += car["name"].dump() + car["currentNode"].dump() + car["KPH"].dump() + car["position"].dump() + "\n";
+    return text;
+}
+
+TEST(ScriptedRace, PauseFreezesTheRaceAndEscapeAgainRacesOn) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "pause";
+    const auto race = [&](double seconds, const char* timeline) {
+        char exactly[32];  // all the digits, so a run stopped at a frame's time stops at that frame
+        std::snprintf(exactly, sizeof exactly, "%.17g", seconds);
+        std::string arguments = "--headless --scene superMarioMap --autopilot --report json --data-dir " + dataDir.string() +
+                                " --seconds " + exactly;
+        if (timeline) arguments += std::string(" --input ") + REDLINE_TEST_DATA_DIR "/timelines/" + timeline;
+        const auto run = runRedline(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return reportOf(run);
+    };
+    // Escape at 7 s, two seconds of pause: the game time stands at the press.
+    const auto paused = race(9, "race_pause_2s.json");
+    EXPECT_TRUE(paused["paused"].get<bool>());
+    const double pressedAt = paused["simulatedSeconds"].get<double>();
+    EXPECT_NEAR(pressedAt, 7.0, 0.02);
+    EXPECT_GT(playerOf(paused)["KPH"].get<double>(), 20.0) << "under way when paused";
+    // Every car stands exactly where, and as fast as, a run stopped at the press leaves it.
+    const auto stopped = race(pressedAt, nullptr);
+    EXPECT_EQ(stopped["simulatedSeconds"], paused["simulatedSeconds"]);
+    EXPECT_EQ(carsOf(paused), carsOf(stopped));
+    EXPECT_EQ(paused["hud"]["raceClock"], stopped["hud"]["raceClock"]);
+
+    // Escape again two seconds later: the race goes on from there.
+    const auto resumed = race(11, "race_pause_and_resume.json");
+    EXPECT_FALSE(resumed["paused"].get<bool>());
+    EXPECT_NEAR(resumed["simulatedSeconds"].get<double>(), 9.0, 0.05);
+    EXPECT_GT(playerOf(resumed)["currentNode"].get<int>(), playerOf(paused)["currentNode"].get<int>());
+    EXPECT_GT(secondsOf(resumed["hud"]["raceClock"]), secondsOf(paused["hud"]["raceClock"]) + 1.9);
 }
 
 TEST(ScriptedRace, NitroOnAStraightMakesTheCarFaster) {

@@ -91,6 +91,9 @@ TEST_F(CarContent, ACarNameThatWouldShareKeysIsRefused) {
         {templateOf(controllerNamed("pointer")), stored("pointer")},
         {templateOf(controllerNamed("levelNum")), stored("levelNum")},
         {templateOf(controllerNamed("")), "object.components[0].carName: a car needs a name"},
+        // The best race times' keys are the only ones with a '/'.
+        {templateOf(controllerNamed("superMarioMap/Hatch")),
+         "object.components[0].carName: 'superMarioMap/Hatch' holds a '/', which the keys of best race times keep for themselves"},
         // The name a copy ends with counts, not the one it started from.
         {R"({ "object": { "name": "Copy", "template": "templates/hatch.json",
               "components": [ { "type": "controller", "carName": "pointer" } ] } })",

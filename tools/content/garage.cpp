@@ -80,6 +80,14 @@ Json upgradesCanvas() {
     return shop;
 }
 
+// Under a track's button: the selected car's best time there.
+Json bestTime(const std::string& map, float x) {
+    const std::string name = map + " best";
+    Json text = label(name, "", xy(0.5f, 0), xy(x, 118), 34, {{"size", xy(440, 48)}, {"shadowColor", rgba(0, 0, 0, 0.7f)}});
+    text["components"].push_back({{"type", "bestTimeLabel"}, {"label", "Map selection/" + name}, {"list", kManager}, {"map", map}});
+    return text;
+}
+
 Json mapSelectionCanvas() {
     return canvas("Map selection",
                   // The title sits between the back wall's two stripes as the camera sees them from its final
@@ -87,6 +95,7 @@ Json mapSelectionCanvas() {
                   Json::array({label("title", "Choose a track", xy(0.5f, 1), xy(0, -224), 72),
                                button("superMarioMap", "Sunset Loop", xy(0.5f, 0), xy(-260, 205), size(440, 120), manager("loadMarioMap")),
                                button("ComunityMap", "Hairpin Straight", xy(0.5f, 0), xy(260, 205), size(440, 120), manager("loadComunityMap")),
+                               bestTime("superMarioMap", -260), bestTime("ComunityMap", 260),
                                button("Back", "Back", xy(0, 0), xy(200, 80), size(240, 70), manager("DeafaultCanvasStartButton"))}),
                   false);
 }

@@ -85,8 +85,11 @@ Json finishingList() {
     const Json plain = Json::array({0, 0, 0, 0});
     Json row = {{"name", "row"}, {"active", false},
                 {"components", Json::array({{{"type", "panel"}, {"size", xy(kListWidth, 44)}, {"color", plain}}})},
+                // Name, then the finishing time, then "finished" at the right edge.
                 {"children", Json::array({label("vehicle name", "", xy(0, 0.5f), xy(110, 0), 32,
-                                                {{"alignment", "Left"}, {"pivot", xy(0, 0.5f)}, {"size", xy(320, 44)}}),
+                                                {{"alignment", "Left"}, {"pivot", xy(0, 0.5f)}, {"size", xy(220, 44)}}),
+                                          label("vehicle time", "", xy(1, 0.5f), xy(-200, 0), 28,
+                                                {{"alignment", "Right"}, {"pivot", xy(1, 0.5f)}, {"size", xy(130, 44)}}),
                                           label("vehicle node", "", xy(1, 0.5f), xy(-30, 0), 28,
                                                 {{"alignment", "Right"}, {"pivot", xy(1, 0.5f)}, {"size", xy(170, 44)},
                                                  {"color", rgba(0.5f, 0.9f, 0.5f)}})})}};
@@ -112,6 +115,18 @@ Json finishingList() {
                                       list("places", places), list("rows", Json::array()), row})}};
 }
 
+// In the middle over a dimmed race; the HUD's pauseMenu shows it while the game is paused.
+Json pauseMenu() {
+    const auto item = [](const char* caption, float y, const char* operation) {
+        return button(std::string(caption) + " button", caption, xy(0.5f, 0.5f), xy(0, y), xy(360, 72),
+                      Json::array({action("HUD", "pauseMenu", operation)}));
+    };
+    return {{"name", "Pause menu"}, {"active", false},
+            {"components", Json::array({{{"type", "panel"}, {"size", xy(520, 480)}, {"color", rgba(0.04f, 0.04f, 0.07f, 0.9f)}}})},
+            {"children", Json::array({label("title", "Paused", xy(0.5f, 1), xy(0, -60), 64), item("Resume", 40, "resume"),
+                                      item("Restart", -50, "restart"), item("Garage", -140, "garage")})}};
+}
+
 }  // namespace
 
 Json hud(int buildIndex) {
@@ -125,11 +140,15 @@ Json hud(int buildIndex) {
     // Large and in the middle, over the road ahead: the one thing to read on the grid.
     children.push_back(label("timeLeftText", "", xy(0.5f, 0.5f), xy(0, 170), 280,
                              {{"size", xy(900, 340)}, {"color", rgba(1, 0.85f, 0.2f)}, {"shadowColor", rgba(0, 0, 0, 0.8f)}}));
+    // Top middle, clear of the place on the left and the buttons on the right.
+    children.push_back(label("raceClock", "0:00.00", xy(0.5f, 1), xy(0, -60), 64, {{"size", xy(320, 90)}, {"shadowColor", kShadow}}));
     children.push_back(finishingList());
     children.push_back(garage);
     children.push_back(restart);
+    children.push_back(pauseMenu());
     children.push_back(loadingPanel());
     Json hudCanvas = canvas("HUD", children);
+    hudCanvas["components"].push_back({{"type", "pauseMenu"}, {"menu", "HUD/Pause menu"}, {"raceScene", buildIndex}});
     // The arrows steer in a race; Tab reaches the HUD's buttons.
     hudCanvas["components"][0]["arrowNavigation"] = false;
     return hudCanvas;

@@ -94,7 +94,7 @@ Json raceScene(const TrackSpec& track, std::vector<std::string>& faults) {
                                                    {{"type", "GameManager"}, {"list", "Game manager"}, {"neeedle", "HUD/neeedle"},
                                                     {"startPosition", "Start position"}, {"kph", "HUD/kph"}, {"currentPosition", "HUD/currentPosition"},
                                                     {"gearNum", "HUD/gearNum"}, {"nitrusSlider", "HUD/nitrusSlider"}, {"timeLeft", 4},
-                                                    {"timeLeftText", "HUD/timeLeftText"}, {"uiList", "HUD/Finishing list/row"},
+                                                    {"timeLeftText", "HUD/timeLeftText"}, {"raceClock", "HUD/raceClock"}, {"uiList", "HUD/Finishing list/row"},
                                                     {"uiListFolder", "HUD/Finishing list/rows"}, {"backImage", "HUD/Finishing list"}},
                                                    {{"type", "loading"}, {"loadingScreen", "HUD/Loading"}, {"slider", "HUD/Loading/bar"},
                                                     {"text", "HUD/Loading/percent"}}})}});

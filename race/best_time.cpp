@@ -51,7 +51,8 @@ std::optional<double> readBestTime(const KeyValueStore& store, std::string_view 
 }
 
 bool offerBestTime(KeyValueStore& store, std::string_view map, std::string_view car, double seconds) {
-    const auto ms = static_cast<std::int64_t>(std::llround(seconds * 1000));
+    // Cut like the clock's hundredths, so the stored best reads as the clock did at the finish.
+    const auto ms = static_cast<std::int64_t>(std::floor(seconds * 1000 + 1e-6));
     if (ms <= 0 || ms >= kLongestMs) return false;
     const auto best = readBestTime(store, map, car);
     if (best && std::llround(*best * 1000) <= ms) return false;

@@ -159,7 +159,8 @@ TEST_P(RaceRun, ThePlayerFinishesEveryOpponentGoesRoundAndTheResultsAreTheRecord
     const auto garage = runRedline("--headless --scene awakeScene --seconds 1 --report json --data-dir " + dataDir.string() +
                                    " --input " REDLINE_TEST_DATA_DIR "/timelines/garage_to_map_selection.json");
     ASSERT_EQ(garage.exitCode, 0) << garage.output;
-    const auto& labels = reportOf(garage)["garage"]["labels"];
+    const auto garageReport = reportOf(garage);
+    const auto& labels = garageReport["garage"]["labels"];
     const std::string other = std::string(GetParam()) == "superMarioMap" ? "ComunityMap" : "superMarioMap";
     EXPECT_EQ(labels["Map selection/" + std::string(GetParam()) + " best"], "Best " + clock) << labels.dump(1);
     EXPECT_EQ(labels["Map selection/" + other + " best"], "No time yet") << labels.dump(1);

@@ -13,6 +13,7 @@
 #include "app/presentation.h"
 #include "app/race_observer.h"
 #include "app/report.h"
+#include "garage/stored_settings.h"
 #include "platform/audio/sound_device.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -75,8 +76,12 @@ int run(const Options& options) {
     setUpGame(engine, game);
     // After the physics world, so each step's facts include its finish-line crossings.
     if (options.report == "json") engine.addSystem(std::make_unique<RaceObserver>());
-    engine.input().setBindings(loadInputBindings(content / "input.json"));
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));
+    const PlayerSettings stored = loadPlayerSettings(engine.store());
+    InputBindings bindings = loadInputBindings(content / "input.json");
+    applyKeyBindings(stored, bindings);
+    engine.input().setBindings(std::move(bindings));
+    engine.system<GraphicsQuality>()->setLevel(stored.qualityLevel);
     if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile, engine.input().axisNames()));
 
     if (!options.quality.empty() && !chooseQuality(engine, options.quality)) return kExitRefused;
@@ -84,10 +89,12 @@ int run(const Options& options) {
     std::unique_ptr<Presentation> window;
     if (!options.headless) {
         // Vsync would hold a fixed-step run (a recording, a test) to the display's pace for nothing.
-        window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime});
+        window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime, .fullscreen = stored.fullscreen});
         if (!window) return kExitCannotRun;
         engine.input().addDevice(makeSdlInputDevice());
-        engine.addSystem(openSoundDevice());
+        auto sound = openSoundDevice();
+        sound->setMasterVolume(static_cast<float>(stored.masterVolume) / PlayerSettings::kMaxVolume);
+        engine.addSystem(std::move(sound));
     }
 
     if (!openStartScene(engine, options.scene)) return kExitRefused;

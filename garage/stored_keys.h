@@ -14,6 +14,11 @@ inline constexpr std::string_view kCurrency = "currency";  // the player's money
 inline constexpr std::string_view kPointer = "pointer";    // index of the selected car in the car list
 inline constexpr std::string_view kLevelNum = "levelNum";  // highest unlocked level, as a build index
 
+// The player's settings live under this prefix. Car names may not contain ':', so no car's keys
+// can ever reach them.
+inline constexpr char kSettingMark = ':';
+inline constexpr std::string_view kSettingPrefix = "setting:";
+
 // The garage's money on every visit.
 inline constexpr std::int32_t kGarageStartMoney = 9000000;
 
@@ -44,6 +49,8 @@ inline std::string carNameRefusal(std::string_view carName) {
     for (std::string_view key : {kCurrency, kPointer, kLevelNum})
         if (carName == key)
             return "'" + std::string(carName) + "' is a stored key of the game's own; a car of that name would write over it";
+    if (carName.find(kSettingMark) != std::string_view::npos)
+        return "'" + std::string(carName) + "' holds ':', which marks the player's settings among the stored keys";
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
@@ -22,6 +23,7 @@ namespace {
 class SilentSoundDevice final : public SoundDevice {
 public:
     bool isOpen() const override { return false; }
+    void setMasterVolume(float) override {}
 };
 
 // The output and the mixing context on it, current for as long as the device lives.
@@ -49,6 +51,7 @@ public:
     }
 
     bool isOpen() const override { return true; }
+    void setMasterVolume(float volume) override { alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f)); }
 
     void frameEnd(Scene& scene) override {
         const float seconds = scene.time().frameDeltaTime();

@@ -13,6 +13,8 @@ class SoundDevice : public EngineSystem {
 public:
     // False for the silent stand-in used when no output could be opened.
     virtual bool isOpen() const = 0;
+    // Scales everything heard, 0..1.
+    virtual void setMasterVolume(float volume) = 0;
 };
 
 // Opens the default output. When none opens, says so in one warning and returns a device that

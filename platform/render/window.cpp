@@ -90,10 +90,12 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptio
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touches arrive as their own events; their synthesised mouse copies would click twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    handles->fullscreen = options.fullscreen && !options.hidden;
     handles->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                        options.height,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                           (options.hidden ? SDL_WINDOW_HIDDEN : 0));
+                                           (options.hidden ? SDL_WINDOW_HIDDEN : 0) |
+                                           (handles->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!handles->window) {
         Log::error(std::string("window: could not be opened (") + SDL_GetError() + "); try --headless");
         return nullptr;

@@ -14,6 +14,7 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     bool hidden = false;  // drawn into but never shown (a headless run's screenshot)
+    bool fullscreen = false;  // covering the desktop; F11 still toggles it
 };
 
 class Window {

@@ -76,6 +76,8 @@ int run(const Options& options) {
     // After the physics world, so each step's facts include its finish-line crossings.
     if (options.report == "json") engine.addSystem(std::make_unique<RaceObserver>());
     engine.input().setBindings(loadInputBindings(content / "input.json"));
+    engine.input().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    if (options.touch) engine.input().showTouchControls();
     engine.setStore(KeyValueStore::open(options.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDir)));
     if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile, engine.input().axisNames()));
 

@@ -35,8 +35,13 @@ static_assert(inControlOrder());
 
 }  // namespace
 
+float touchControlScale(Vec2 screen) {
+    const float shorter = std::min(screen.x, screen.y), longer = std::max(screen.x, screen.y);
+    return std::min(shorter / kReference.y, longer / kReference.x);
+}
+
 std::array<TouchRect, touchControlCount> touchControlRects(Vec2 screen) {
-    const float scale = std::min(screen.x / kReference.x, screen.y / kReference.y);
+    const float scale = touchControlScale(screen);
     std::array<TouchRect, touchControlCount> rects;
     for (std::size_t i = 0; i < kPlacements.size(); ++i) {
         const Placement& p = kPlacements[i];

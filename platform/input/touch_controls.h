@@ -3,8 +3,8 @@
 // finger is on it. They hold the keys the keyboard drives with, so the axis model smooths a touch
 // exactly as it smooths a key and the game cannot tell who drives.
 //
-// Laid out in reference pixels of a 1920×1080 screen, scaled by the smaller of the two screen
-// ratios so the controls stay square on any window shape. Each is at least 200 reference pixels a
+// Laid out in reference pixels of a 1920×1080 screen, scaled by the smaller of shorter side / 1080
+// and longer side / 1920, so they stay square on any window shape and keep their size upright. Each is at least 200 reference pixels a
 // side: about 12 mm on a phone whose 1080 pixels span 68 mm, above the ~9 mm a fingertip needs.
 // They keep clear of the HUD: steering and nitro sit above the nitro bar on the left; throttle,
 // brake and hand brake above the rev counter on the right.
@@ -35,6 +35,9 @@ struct TouchRect {
     Vec2 max{};
     bool contains(Vec2 point) const { return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y; }
 };
+
+// Screen pixels per reference pixel of the controls.
+float touchControlScale(Vec2 screen);
 
 // Where the controls are on a screen of this many pixels.
 std::array<TouchRect, touchControlCount> touchControlRects(Vec2 screen);

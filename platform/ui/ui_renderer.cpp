@@ -216,7 +216,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const UiRendererOptions& options)
 
 // See-through, so the road shows beneath a thumb's target; the edge and label say where to press.
 static void drawTouchControls(ImDrawList& list, const InterfaceFont& font, Vec2 screen) {
-    const float scale = std::min(screen.x / 1920, screen.y / 1080);
+    const float scale = touchControlScale(screen);
     for (const TouchRect& rect : touchControlRects(screen)) {
         const ImVec2 min{rect.min.x, screen.y - rect.max.y};
         const ImVec2 max{rect.max.x, screen.y - rect.min.y};

@@ -26,14 +26,6 @@ nlohmann::json reportAfter(const std::string& arguments, double seconds) {
     return reportOf(run);
 }
 
-const nlohmann::json& player(const nlohmann::json& report) {
-    for (const auto& car : report["cars"])
-        if (car["tag"] == "Player") return car;
-    static const nlohmann::json none;
-    ADD_FAILURE() << "no player car in the report";
-    return none;
-}
-
 TEST(TouchRun, TheControlsAppearWithTheFirstTouchOrWithTheOptionAndNotBefore) {
     const struct {
         const char* arguments;
@@ -85,7 +77,7 @@ TEST(TouchRun, PressesOnTheControlsDriveThePlayersCarRoundTheFirstBend) {
     const std::string input = "--input " + kTimelines + "touch_round_the_first_bend.json";
     for (const double seconds : {10.0, 16.0, 22.0, 28.0}) {
         SCOPED_TRACE(std::to_string(seconds) + " s");
-        const auto car = player(reportAfter(input, seconds));
+        const auto car = playerOf(reportAfter(input, seconds));
         const double x = car["position"][0].get<double>(), z = car["position"][2].get<double>();
         EXPECT_LT(distanceToPolyline(centre, x, z), kOnTheRoad) << car["position"].dump();
         EXPECT_GT(car["KPH"].get<double>(), 30);

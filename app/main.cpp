@@ -22,6 +22,7 @@
 #include "platform/input/sdl_input_device.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/scene/content_error.h"
+#include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 
 namespace redline::app {
@@ -108,6 +109,8 @@ int run(const Options& options) {
             if (!options.frameTime) delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowedFrame);
             last = now;
         }
+        // The touch controls drive a race, whose interface is the HUD.
+        engine.input().setTouchDriving(engine.scene() && engine.scene()->find("HUD"));
         engine.runFrame(delta);
         if (window) window->drawFrame(engine);
         ++facts.frames;

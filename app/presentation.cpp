@@ -40,9 +40,7 @@ void Presentation::draw(Engine& engine) {
     const auto* quality = engine.system<GraphicsQuality>();
     scene_->draw(*scene, size, quality ? quality->level() : GraphicsQuality::levels()[GraphicsQuality::kDefaultLevel]);
     const auto* ui = engine.system<UiSystem>();
-    // The driving controls belong to a race, whose interface is the HUD.
-    const bool touchControls = engine.input().touchControlsShown() && scene->find("HUD");
-    interface_->draw(*scene, size, ui ? ui->focusedButton() : nullptr, touchControls);
+    interface_->draw(*scene, size, ui ? ui->focusedButton() : nullptr, engine.input().touchDriving());
 }
 
 void Presentation::drawFrame(Engine& engine) {

@@ -47,7 +47,7 @@ void Input::beginFrame(double gameTime, float deltaTime) {
     frame_.clear();
     for (const auto& device : devices_) device->poll(frame_, gameTime);
     if (!frame_.touches().empty()) touchControlsShown_ = true;
-    if (touchControlsShown_)
+    if (touchDriving())
         for (Key key : touchedKeys(frame_.touches(), screenSize_)) frame_.setKeyDown(key);
 
     heldBefore_ = held_;

@@ -34,6 +34,9 @@ public:
     // start when asked for (a phone, or --touch).
     bool touchControlsShown() const { return touchControlsShown_; }
     void showTouchControls() { touchControlsShown_ = true; }
+    // Only a race has anything for them to drive; elsewhere a tap is the interface's alone.
+    void setTouchDriving(bool on) { touchDriving_ = on; }
+    bool touchDriving() const { return touchControlsShown_ && touchDriving_; }
     // The screen the touches fall on, in pixels; a headless run keeps the window size it would have.
     void setScreenSize(Vec2 size) { screenSize_ = size; }
     Vec2 screenSize() const { return screenSize_; }
@@ -66,6 +69,7 @@ private:
     std::bitset<keyCount> held_;
     std::bitset<keyCount> heldBefore_;
     bool touchControlsShown_ = false;
+    bool touchDriving_ = true;
     Vec2 screenSize_{1280, 720};
 };
 

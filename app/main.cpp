@@ -23,6 +23,7 @@
 #include "platform/input/sdl_input_device.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/scene/content_error.h"
+#include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 
 namespace redline::app {
@@ -81,6 +82,8 @@ int run(const Options& options) {
     InputBindings bindings = loadInputBindings(content / "input.json");
     applyKeyBindings(stored, bindings);
     engine.input().setBindings(std::move(bindings));
+    engine.input().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    if (options.touch) engine.input().showTouchControls();
     engine.system<GraphicsQuality>()->setLevel(stored.qualityLevel);
     if (!options.inputFile.empty()) engine.input().addDevice(loadTimeline(options.inputFile, engine.input().axisNames()));
 
@@ -114,6 +117,8 @@ int run(const Options& options) {
             if (!options.frameTime) delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowedFrame);
             last = now;
         }
+        // The touch controls drive a race, whose interface is the HUD.
+        engine.input().setTouchDriving(engine.scene() && engine.scene()->find("HUD"));
         engine.runFrame(delta);
         if (window) window->drawFrame(engine);
         ++facts.frames;

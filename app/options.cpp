@@ -108,6 +108,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--frames", options.frames, "stop after this many frames")->check(numberOption(wholeFrom(1)));
     cli.add_option("--input", options.inputFile, "replay a scripted input timeline (JSON)")->check(CLI::ExistingFile);
     cli.add_flag("--autopilot", options.autopilot, "let the player's car drive itself along the track");
+    cli.add_flag("--touch", options.touch, "show the on-screen touch controls from the start");
     cli.add_option("--data-dir", options.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/redline)");
     cli.add_option("--content", options.contentDir, "content folder (default: the one the game was built with)")
         ->check(CLI::Validator(contentFolderProblem, "FOLDER"));

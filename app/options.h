@@ -13,6 +13,7 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::string inputFile;        // scripted input timeline
     bool autopilot = false;       // the player's car drives itself along the track
+    bool touch = false;           // on-screen touch controls from the start, not only after a touch
     std::string dataDir;          // where the store lives; empty: the XDG data directory
     std::string contentDir;       // empty: the content folder the game was built with
     std::string report;           // "json" or empty

@@ -1,6 +1,7 @@
 #include "app/presentation.h"
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
@@ -24,6 +25,7 @@ Presentation::~Presentation() = default;
 bool Presentation::pumpEvents(Engine& engine) {
     if (!window_->pumpEvents()) return false;
     const Vec2 size = window_->drawableSize();
+    engine.input().setScreenSize(size);
     if (auto* ui = engine.system<UiSystem>()) {
         ui->setScreenSize(size);
         for (const Vec2 press : window_->takePointerPresses()) ui->pointerPressed(press, size);
@@ -38,7 +40,7 @@ void Presentation::draw(Engine& engine) {
     const auto* quality = engine.system<GraphicsQuality>();
     scene_->draw(*scene, size, quality ? quality->level() : GraphicsQuality::levels()[GraphicsQuality::kDefaultLevel]);
     const auto* ui = engine.system<UiSystem>();
-    interface_->draw(*scene, size, ui ? ui->focusedButton() : nullptr);
+    interface_->draw(*scene, size, ui ? ui->focusedButton() : nullptr, engine.input().touchDriving());
 }
 
 void Presentation::drawFrame(Engine& engine) {

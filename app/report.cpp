@@ -8,6 +8,7 @@
 
 #include "app/race_observer.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/store/key_value_store.h"
 #include "feedback/car_effects.h"
 #include "garage/awake_manager.h"
@@ -314,6 +315,7 @@ std::string jsonReport(Engine& engine, const RunFacts& facts) {
     report["simulatedSeconds"] = engine.time().frameTime();
     report["paused"] = engine.paused();
     report["wallSeconds"] = facts.wallSeconds;
+    report["touchControls"] = engine.input().touchControlsShown();
     auto& objects = report["objects"] = nlohmann::json::array();
     if (scene) {
         for (std::size_t i = 0; i < scene->rootCount(); ++i) objects.push_back(objectReport(*scene->root(i)));

@@ -46,6 +46,9 @@ float Input::axisRaw(std::string_view name) const {
 void Input::beginFrame(double gameTime, float deltaTime) {
     frame_.clear();
     for (const auto& device : devices_) device->poll(frame_, gameTime);
+    if (!frame_.touches().empty()) touchControlsShown_ = true;
+    if (touchDriving())
+        for (Key key : touchedKeys(frame_.touches(), screenSize_)) frame_.setKeyDown(key);
 
     heldBefore_ = held_;
     held_.reset();

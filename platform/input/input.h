@@ -16,6 +16,7 @@
 #include "platform/input/input_device.h"
 #include "platform/input/input_frame.h"
 #include "platform/input/key.h"
+#include "platform/math/vec.h"
 
 namespace redline {
 
@@ -28,6 +29,17 @@ public:
     bool keyReleased(Key key) const { return !held_.test(index(key)) && heldBefore_.test(index(key)); }
     // UI buttons clicked this frame, by object path (from a scripted timeline).
     const std::vector<std::string>& clicksThisFrame() const { return frame_.clicks(); }
+
+    // The on-screen touch controls drive only once shown: from the first touch on, or from the
+    // start when asked for (a phone, or --touch).
+    bool touchControlsShown() const { return touchControlsShown_; }
+    void showTouchControls() { touchControlsShown_ = true; }
+    // Only a race has anything for them to drive; elsewhere a tap is the interface's alone.
+    void setTouchDriving(bool on) { touchDriving_ = on; }
+    bool touchDriving() const { return touchControlsShown_ && touchDriving_; }
+    // The screen the touches fall on, in pixels; a headless run keeps the window size it would have.
+    void setScreenSize(Vec2 size) { screenSize_ = size; }
+    Vec2 screenSize() const { return screenSize_; }
 
     // Engine side. gameTime is the time of the frame that begins (s), deltaTime its length (s).
     void beginFrame(double gameTime, float deltaTime);
@@ -56,6 +68,9 @@ private:
     InputFrame frame_;
     std::bitset<keyCount> held_;
     std::bitset<keyCount> heldBefore_;
+    bool touchControlsShown_ = false;
+    bool touchDriving_ = true;
+    Vec2 screenSize_{1280, 720};
 };
 
 }  // namespace redline

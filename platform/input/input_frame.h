@@ -10,6 +10,7 @@
 
 #include "platform/input/gamepad.h"
 #include "platform/input/key.h"
+#include "platform/input/touch_controls.h"
 
 namespace redline {
 
@@ -34,6 +35,10 @@ public:
     void addClick(std::string objectPath) { clicks_.push_back(std::move(objectPath)); }
     const std::vector<std::string>& clicks() const { return clicks_; }
 
+    // A finger on the screen this frame.
+    void addTouch(TouchPoint touch) { touches_.push_back(touch); }
+    const std::vector<TouchPoint>& touches() const { return touches_; }
+
     void clear();
 
 private:
@@ -42,6 +47,7 @@ private:
     std::bitset<gamepadButtonCount> padButtons_;
     std::map<std::string, float, std::less<>> directAxes_;
     std::vector<std::string> clicks_;
+    std::vector<TouchPoint> touches_;
 };
 
 }  // namespace redline

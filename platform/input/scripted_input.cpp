@@ -30,10 +30,10 @@ TimelineEvent readEvent(const Json& value, std::string path, const std::filesyst
     event.time = object.number("time");
     if (event.time < 0) object.fail("time", "must be at least 0");
 
-    constexpr std::array<std::string_view, 4> kinds = {"axis", "key", "press", "click"};
+    constexpr std::array<std::string_view, 5> kinds = {"axis", "key", "press", "click", "touch"};
     const auto given = std::count_if(kinds.begin(), kinds.end(), [&](std::string_view k) { return object.has(k); });
     if (given != 1)
-        throw InputFileError(source, object.path(), "needs exactly one of \"axis\", \"key\", \"press\" or \"click\"");
+        throw InputFileError(source, object.path(), "needs exactly one of \"axis\", \"key\", \"press\", \"click\" or \"touch\"");
 
     if (object.has("axis")) {
         event.kind = TimelineEvent::Kind::Axis;
@@ -47,6 +47,17 @@ TimelineEvent readEvent(const Json& value, std::string path, const std::filesyst
     } else if (object.has("press")) {
         event.kind = TimelineEvent::Kind::Press;
         event.key = object.name<Key>("press", keyFromName, "key");
+    } else if (object.has("touch")) {
+        event.touch.finger = static_cast<long long>(object.number("touch"));
+        const auto down = object.optionalBool("down");
+        if (!down) object.fail("down", "is required");
+        event.kind = *down ? TimelineEvent::Kind::TouchDown : TimelineEvent::Kind::TouchUp;
+        if (*down) {
+            event.touch.x = static_cast<float>(object.number("x"));
+            event.touch.y = static_cast<float>(object.number("y"));
+            if (event.touch.x < 0 || event.touch.x > 1) object.fail("x", "must be a window fraction, 0..1");
+            if (event.touch.y < 0 || event.touch.y > 1) object.fail("y", "must be a window fraction, 0..1");
+        }
     } else {
         event.kind = TimelineEvent::Kind::Click;
         event.name = object.string("click");
@@ -84,6 +95,7 @@ void ScriptedInput::poll(InputFrame& frame, double gameTime) {
     for (std::size_t i = 0; i < keyCount; ++i)
         if (down.test(i)) frame.setKeyDown(static_cast<Key>(i));
     for (const auto& [name, value] : heldAxes_) frame.setAxis(name, value);
+    for (const auto& [finger, touch] : heldTouches_) frame.addTouch(touch);
 }
 
 void ScriptedInput::apply(const TimelineEvent& event, InputFrame& frame) {
@@ -93,6 +105,8 @@ void ScriptedInput::apply(const TimelineEvent& event, InputFrame& frame) {
     case TimelineEvent::Kind::KeyUp: heldKeys_.reset(static_cast<std::size_t>(event.key)); break;
     case TimelineEvent::Kind::Press: pendingPresses_.push_back(event.key); break;
     case TimelineEvent::Kind::Click: frame.addClick(event.name); break;
+    case TimelineEvent::Kind::TouchDown: heldTouches_.insert_or_assign(event.touch.finger, event.touch); break;
+    case TimelineEvent::Kind::TouchUp: heldTouches_.erase(event.touch.finger); break;
     }
 }
 

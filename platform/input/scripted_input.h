@@ -7,7 +7,9 @@
 //   { "time": 2.0, "key": "LeftShift", "down": true },  // hold a key from now on
 //   { "time": 3.0, "key": "LeftShift", "down": false },
 //   { "time": 4.0, "press": "E" },                      // down for exactly one frame
-//   { "time": 5.0, "click": "Canvas/BuyButton" }        // a UI click, in clicksThisFrame()
+//   { "time": 5.0, "click": "Canvas/BuyButton" },       // a UI click, in clicksThisFrame()
+//   { "time": 6.0, "touch": 1, "x": 0.9, "y": 0.4, "down": true },  // finger 1 on the screen from
+//   { "time": 7.0, "touch": 1, "down": false }          // now on (x, y: window fractions from top left)
 // ] }
 // An event falls due in the first frame whose game time has reached its time, exactly once, even
 // when a long frame skips over several events; events that fall due together apply in file order.
@@ -27,17 +29,19 @@
 #include "platform/input/input_device.h"
 #include "platform/input/input_file_error.h"
 #include "platform/input/key.h"
+#include "platform/input/touch_controls.h"
 
 namespace redline {
 
 struct TimelineEvent {
-    enum class Kind { Axis, KeyDown, KeyUp, Press, Click };
+    enum class Kind { Axis, KeyDown, KeyUp, Press, Click, TouchDown, TouchUp };
 
     double time = 0;  // game time, s; ≥ 0
     Kind kind = Kind::Axis;
     std::string name;  // the axis name (Axis) or the clicked object path (Click)
     Key key = Key::Space;  // KeyDown, KeyUp, Press
     float value = 0;       // Axis; clamped to −1..1 when read
+    TouchPoint touch{};    // TouchDown, TouchUp (finger only)
 };
 
 class ScriptedInput : public InputDevice {
@@ -55,6 +59,7 @@ private:
     std::bitset<keyCount> heldKeys_;
     std::deque<Key> pendingPresses_;
     std::bitset<keyCount> pressedLastPoll_;
+    std::map<long long, TouchPoint> heldTouches_;
 };
 
 // `axes` are the names an axis event may write (those the bindings define); any other is refused

@@ -88,6 +88,7 @@ public:
     void poll(InputFrame& frame, double) override {
         if (pump_ == SdlEventPump::BySelf) SDL_PumpEvents();
         readKeyboard(frame);
+        readFingers(frame);
         if (controllersAvailable_) readController(frame);
     }
 
@@ -98,6 +99,16 @@ private:
         if (!state) return;
         for (const auto& [scancode, key] : scancodes)
             if (scancode < count && state[scancode]) frame.setKeyDown(key);
+    }
+
+    // Fingers as state too: SDL keeps every touch device's fingers down now, x and y in 0..1.
+    static void readFingers(InputFrame& frame) {
+        for (int device = 0; device < SDL_GetNumTouchDevices(); ++device) {
+            const SDL_TouchID id = SDL_GetTouchDevice(device);
+            for (int i = 0; i < SDL_GetNumTouchFingers(id); ++i)
+                if (const SDL_Finger* finger = SDL_GetTouchFinger(id, i))
+                    frame.addTouch({static_cast<long long>(finger->id), finger->x, finger->y});
+        }
     }
 
     void readController(InputFrame& frame) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include <imgui.h>
 
 #include "platform/core/log.h"
+#include "platform/input/touch_controls.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/dial_face.h"
 #include "platform/ui/draw_order.h"
@@ -212,7 +214,23 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const UiRendererOptions& options)
     return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(state)));
 }
 
-void UiRenderer::draw(const Scene& scene, Vec2 drawableSize, const Button* focused) {
+// See-through, so the road shows beneath a thumb's target; the edge and label say where to press.
+static void drawTouchControls(ImDrawList& list, const InterfaceFont& font, Vec2 screen) {
+    const float scale = touchControlScale(screen);
+    for (const TouchRect& rect : touchControlRects(screen)) {
+        const ImVec2 min{rect.min.x, screen.y - rect.max.y};
+        const ImVec2 max{rect.max.x, screen.y - rect.min.y};
+        fill(list, min, max, {0.05f, 0.05f, 0.08f, 0.35f}, 24 * scale);
+        list.AddRect(min, max, packed({1, 1, 1, 0.6f}), 24 * scale, 0, std::max(1.0f, 4 * scale));
+        TextLabel label;
+        label.text = std::string(rect.label);
+        label.fontSize = 44;
+        label.color = {1, 1, 1, 0.85f};
+        drawText(list, font, label, {min, max}, scale);
+    }
+}
+
+void UiRenderer::draw(const Scene& scene, Vec2 drawableSize, const Button* focused, bool touchControls) {
     if (!(drawableSize.x >= 1) || !(drawableSize.y >= 1)) return;
     ContextScope scope(state_->context);
     ImGuiIO& io = ImGui::GetIO();
@@ -226,6 +244,7 @@ void UiRenderer::draw(const Scene& scene, Vec2 drawableSize, const Button* focus
         for (const UiElement* widget : widgetsInDrawOrder(*canvas))
             drawWidget(list, state_->font, *widget, drawableSize, scale, focused);
     }
+    if (touchControls) drawTouchControls(list, state_->font, drawableSize);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -37,7 +37,8 @@ public:
     // Draws the scene's interface over the current framebuffer of `drawableSize` pixels, blending
     // with what is there. Nothing is drawn on an empty drawable (a minimised window).
     // `focused` (keyboard and pad players' focus) is outlined.
-    void draw(const Scene& scene, Vec2 drawableSize, const Button* focused = nullptr);
+    // With touchControls, the on-screen driving controls are drawn over the rest.
+    void draw(const Scene& scene, Vec2 drawableSize, const Button* focused = nullptr, bool touchControls = false);
 
 private:
     struct State;

@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "platform/engine/engine.h"
+#include "platform/input/touch_controls.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/dial_face.h"
 #include "platform/ui/layout.h"
@@ -70,11 +71,12 @@ bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// Everything a race shows at once; the finishing list comes when the countdown has gone.
+const char* const readouts[] = {"rev dial", "kph", "kph unit", "nitro label", "nitrusSlider", "currentPosition",
+                                "timeLeftText", "Restart button", "Garage button"};
+const Vec2 windows[] = {{640, 360}, {1280, 720}, {1920, 1080}, {960, 540}, {1024, 768}, {2560, 1080}, {1080, 1920}};
+
 TEST_P(RaceHud, TheReadoutsStayOnScreenAndApartOnEveryUsualWindow) {
-    // Everything a race shows at once; the finishing list comes when the countdown has gone.
-    const char* const readouts[] = {"rev dial", "kph", "kph unit", "nitro label", "nitrusSlider", "currentPosition",
-                                    "timeLeftText", "Restart button", "Garage button"};
-    const Vec2 windows[] = {{1280, 720}, {1920, 1080}, {960, 540}, {1024, 768}, {2560, 1080}, {1080, 1920}};
     for (const Vec2 screen : windows) {
         const std::string size = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
         std::vector<std::pair<std::string, Rect>> placed;
@@ -89,6 +91,24 @@ TEST_P(RaceHud, TheReadoutsStayOnScreenAndApartOnEveryUsualWindow) {
         for (const auto& [other, rect] : placed) {
             if (other == "timeLeftText") continue;
             EXPECT_FALSE(overlap(results, rect)) << "the results over " << other << " on " << size;
+        }
+    }
+}
+
+TEST_P(RaceHud, TheTouchControlsStayOnScreenClearOfTheReadoutsAndBigEnoughForAFinger) {
+    for (const Vec2 screen : windows) {
+        const std::string size = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+        // 9 mm of a phone whose shorter side of 1080 pixels spans 68 mm, in this window's pixels.
+        const float finger = 9.0f / 68 * std::min(screen.x, screen.y);
+        std::vector<std::pair<std::string, Rect>> placed;
+        for (const char* path : readouts) placed.emplace_back(path, layoutRect(widget<UiElement>(path), screen));
+        for (const TouchRect& control : touchControlRects(screen)) {
+            const Rect r{control.min.x, control.min.y, control.max.x - control.min.x, control.max.y - control.min.y};
+            const std::string name(control.label);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << name << " off a " << size << " screen";
+            EXPECT_GE(std::min(r.width, r.height), finger) << name << " on " << size;
+            for (const auto& [other, rect] : placed) EXPECT_FALSE(overlap(r, rect)) << name << " over " << other << " on " << size;
+            placed.emplace_back(name, r);
         }
     }
 }

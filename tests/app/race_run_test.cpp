@@ -58,14 +58,6 @@ constexpr double kOpponentLeastKph = 40;
 constexpr double kOpponentMostSlipDeg = 20;
 constexpr double kOpponentMostHeadingErrorDeg = 45;
 
-const nlohmann::json& playerOf(const nlohmann::json& report) {
-    for (const auto& car : report["cars"])
-        if (car["tag"] == "Player") return car;
-    static const nlohmann::json none;
-    ADD_FAILURE() << "no player car in the report";
-    return none;
-}
-
 constexpr double kCountdown = 4;   // s from the start of a race scene to the green light
 constexpr int kWholeRace = 300;    // s of game time: every car is home well before this
 

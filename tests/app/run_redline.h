@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace redline::testing {
@@ -34,6 +35,15 @@ inline RunResult runRedline(const std::string& arguments) {
 inline nlohmann::json reportOf(const RunResult& run) {
     const auto start = run.output.find("{\n");
     return nlohmann::json::parse(run.output.substr(start == std::string::npos ? 0 : start));
+}
+
+// The player's car among a race report's cars.
+inline const nlohmann::json& playerOf(const nlohmann::json& report) {
+    for (const auto& car : report["cars"])
+        if (car["tag"] == "Player") return car;
+    static const nlohmann::json none;
+    ADD_FAILURE() << "no player car in the report";
+    return none;
 }
 
 }  // namespace redline::testing

@@ -121,6 +121,13 @@ TEST(ScriptedInput, BadTimelinesAreRefusedWithPathAndReason) {
          "unknown axis 'Verticl' (axes: Horizontal, Vertical)"},
         {R"({ "events": [ { "time": 0, "click": "A" }, { "time": 1, "click": 7 } ] })", "events[1].click",
          "must be a string"},
+        {R"({ "events": [ { "time": 1, "touch": 1, "x": 0.5, "y": 0.5 } ] })", "events[0].down", "is required"},
+        {R"({ "events": [ { "time": 1, "touch": 1, "y": 0.5, "down": true } ] })", "events[0].x", "is required"},
+        // Window fractions, not pixels: a point off the window could never be a finger.
+        {R"({ "events": [ { "time": 1, "touch": 1, "x": 640, "y": 0.5, "down": true } ] })", "events[0].x",
+         "must be a window fraction"},
+        {R"({ "events": [ { "time": 1, "touch": 1, "x": 0.5, "y": -0.1, "down": true } ] })", "events[0].y",
+         "must be a window fraction"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

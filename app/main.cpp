@@ -84,7 +84,8 @@ int run(const Options& options) {
     std::unique_ptr<Presentation> window;
     if (!options.headless) {
         // Vsync would hold a fixed-step run (a recording, a test) to the display's pace for nothing.
-        window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime});
+        window = Presentation::open(
+            {.width = options.width, .height = options.height, .vsync = !options.frameTime, .gles = options.gles});
         if (!window) return kExitCannotRun;
         engine.input().addDevice(makeSdlInputDevice());
         engine.addSystem(openSoundDevice());
@@ -112,7 +113,7 @@ int run(const Options& options) {
     }
     if (!options.screenshot.empty()) {
         // A headless run keeps everything a frame shows, so its last frame is drawn once, unseen, at the end.
-        if (!window) window = Presentation::open({.width = options.width, .height = options.height, .hidden = true});
+        if (!window) window = Presentation::open({.width = options.width, .height = options.height, .hidden = true, .gles = options.gles});
         if (!window || !window->saveScreenshot(engine, options.screenshot)) return kExitCannotRun;
     }
     facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

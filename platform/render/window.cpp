@@ -119,7 +119,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptio
         SDL_DestroyWindow(std::exchange(handles->window, nullptr));
         SDL_GL_UnloadLibrary();
     }
-    Log::info("window: drawing with " + contextVersion());
+    // A desktop run stays quiet about the usual case; ES is worth a line.
+    Log::write(contextIsEs() ? LogLevel::Info : LogLevel::Debug, "window: drawing with " + contextVersion());
     auto window = std::unique_ptr<Window>(new Window(std::move(handles)));
     window->setVsync(options.vsync);
     return window;

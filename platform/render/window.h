@@ -21,7 +21,7 @@ struct WindowOptions {
 class Window {
 public:
     // Null, with one log line saying why, when no display, window or OpenGL context can be had.
-    // Logs which OpenGL it draws with.
+    // Logs which OpenGL it draws with (at debug level when it is the usual desktop one).
     // A visible window on SDL's offscreen driver counts as no display unless SDL_VIDEODRIVER asks for it.
     static std::unique_ptr<Window> open(const std::string& title, const WindowOptions& options = {});
     ~Window();

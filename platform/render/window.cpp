@@ -32,11 +32,12 @@ std::string videoDriversExcept(const char* leftOut) {
 // Drivers that open a window nobody can see. SDL falls back to one when no display answers.
 bool unseen(const char* driver) { return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0); }
 
-// Desktop OpenGL 3.3 core, or OpenGL ES 3.0 as phones have it.
-void askForContext(bool es) {
+// Desktop OpenGL 3.3 core, or OpenGL ES 3.0 as phones have it; null when the driver has neither.
+SDL_GLContext createContext(SDL_Window* window, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    return SDL_GL_CreateContext(window);
 }
 
 }  // namespace
@@ -85,39 +86,35 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptio
         Log::error("window: no display could be opened (no DISPLAY or WAYLAND_DISPLAY answers); try --headless");
         return nullptr;
     }
+    // Loaded by hand and never unloaded, the driver stays mapped until exit; unmapped earlier, the
+    // allocations it keeps for the process would be reported as leaks of an unknown module.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::error(std::string("window: no OpenGL library (") + SDL_GetError() + "); try --headless");
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touches arrive as their own events; their synthesised mouse copies would click twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // SDL chooses the OpenGL library by the profile asked for when it loads it, so falling back to
-    // ES loads the library and opens the window afresh.
-    for (bool es = options.gles;; es = true) {
-        askForContext(es);
-        // Loaded by hand and never unloaded, the driver stays mapped until exit; unmapped earlier, the
-        // allocations it keeps for the process would be reported as leaks of an unknown module.
-        if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            Log::error(std::string("window: no OpenGL library (") + SDL_GetError() + "); try --headless");
-            return nullptr;
-        }
-        handles->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                           options.height,
-                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                               (options.hidden ? SDL_WINDOW_HIDDEN : 0));
-        if (!handles->window) {
-            Log::error(std::string("window: could not be opened (") + SDL_GetError() + "); try --headless");
-            return nullptr;
-        }
-        handles->context = SDL_GL_CreateContext(handles->window);
-        if (handles->context) break;
-        if (es) {
-            Log::error(std::string("window: no OpenGL 3.3 or OpenGL ES 3.0 context (") + SDL_GetError() +
-                       "); try --headless");
-            return nullptr;
-        }
-        Log::info(std::string("window: no desktop OpenGL 3.3 context (") + SDL_GetError() +
-                  "); falling back to OpenGL ES 3.0");
-        SDL_DestroyWindow(std::exchange(handles->window, nullptr));
-        SDL_GL_UnloadLibrary();
+    handles->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                       options.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                           (options.hidden ? SDL_WINDOW_HIDDEN : 0));
+    if (!handles->window) {
+        Log::error(std::string("window: could not be opened (") + SDL_GetError() + "); try --headless");
+        return nullptr;
+    }
+    if (!options.gles) handles->context = createContext(handles->window, false);
+    if (!handles->context) {
+        if (!options.gles)
+            Log::info(std::string("window: no desktop OpenGL 3.3 context (") + SDL_GetError() +
+                      "); falling back to OpenGL ES 3.0");
+        handles->context = createContext(handles->window, true);
+    }
+    if (!handles->context) {
+        Log::error(std::string("window: no OpenGL 3.3 or OpenGL ES 3.0 context (") + SDL_GetError() +
+                   "); try --headless");
+        return nullptr;
     }
     // A desktop run stays quiet about the usual case; ES is worth a line.
     Log::write(contextIsEs() ? LogLevel::Info : LogLevel::Debug, "window: drawing with " + contextVersion());

@@ -92,7 +92,8 @@ int run(const Options& options) {
     std::unique_ptr<Presentation> window;
     if (!options.headless) {
         // Vsync would hold a fixed-step run (a recording, a test) to the display's pace for nothing.
-        window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime, .fullscreen = stored.fullscreen});
+        window = Presentation::open({.width = options.width, .height = options.height, .vsync = !options.frameTime,
+                                     .fullscreen = stored.fullscreen, .gles = options.gles});
         if (!window) return kExitCannotRun;
         engine.input().addDevice(makeSdlInputDevice());
         auto sound = openSoundDevice();
@@ -125,7 +126,7 @@ int run(const Options& options) {
     }
     if (!options.screenshot.empty()) {
         // A headless run keeps everything a frame shows, so its last frame is drawn once, unseen, at the end.
-        if (!window) window = Presentation::open({.width = options.width, .height = options.height, .hidden = true});
+        if (!window) window = Presentation::open({.width = options.width, .height = options.height, .hidden = true, .gles = options.gles});
         if (!window || !window->saveScreenshot(engine, options.screenshot)) return kExitCannotRun;
     }
     facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -120,6 +120,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--width", options.width, "window width in pixels")->check(numberOption(wholeBetween(64, 16384)));
     cli.add_option("--height", options.height, "window height in pixels")->check(numberOption(wholeBetween(64, 16384)));
     cli.add_option("--quality", options.quality, "graphics quality level (name or index)");
+    cli.add_flag("--gles", options.gles, "draw with OpenGL ES 3.0, as phones have it (chosen anyway when desktop OpenGL is missing)");
     cli.add_option("--seed", options.seed, "seed of the random numbers");
     try {
         cli.parse(argc, argv);

@@ -23,6 +23,7 @@ struct Options {
     int width = 1280;             // window size in pixels
     int height = 720;
     std::string quality;          // graphics quality level by name or index; empty: the default
+    bool gles = false;            // draw with OpenGL ES 3.0 even where desktop OpenGL is available
     std::uint64_t seed = 0x5eed;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/render/detail/solids.h"
 #include "platform/render/detail/static_scenery.h"
 #include "platform/render/detail/view.h"
+#include "platform/render/gl_dialect.h"
 #include "platform/render/effect_geometry.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/render/mesh_shape.h"
@@ -159,8 +160,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
                                  Source{&state->sky, kSkyVertex, kSkyFragment},
                                  Source{&state->effects, kEffectVertex, kEffectFragment}}) {
         std::string problem;
-        *source.program = buildProgram({kVersionAndFrameBlock, source.vertex},
-                                       {kVersionAndFrameBlock, kShading, source.fragment}, problem);
+        *source.program = buildProgram({glslPrelude(), kFrameBlock, source.vertex},
+                                       {glslPrelude(), kFrameBlock, kShading, source.fragment}, problem);
         if (!*source.program) {
             Log::error("renderer: the shaders do not build on this graphics driver (" + problem + ")");
             return nullptr;

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_dialect.h"
 
 namespace redline {
 
@@ -19,8 +20,9 @@ RgbaImage readWindowPixels(Vec2 size) {
     image.pixels.resize(width * height);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // ES windows are always double-buffered and cannot be asked.
     GLboolean doubleBuffered = GL_TRUE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    if (!contextIsEs()) glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_dialect.h"
 
 namespace redline {
 namespace {
@@ -30,6 +31,14 @@ std::string videoDriversExcept(const char* leftOut) {
 
 // Drivers that open a window nobody can see. SDL falls back to one when no display answers.
 bool unseen(const char* driver) { return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0); }
+
+// Desktop OpenGL 3.3 core, or OpenGL ES 3.0 as phones have it; null when the driver has neither.
+SDL_GLContext createContext(SDL_Window* window, bool es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    return SDL_GL_CreateContext(window);
+}
 
 }  // namespace
 
@@ -83,9 +92,6 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptio
         Log::error(std::string("window: no OpenGL library (") + SDL_GetError() + "); try --headless");
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touches arrive as their own events; their synthesised mouse copies would click twice.
@@ -100,11 +106,20 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptio
         Log::error(std::string("window: could not be opened (") + SDL_GetError() + "); try --headless");
         return nullptr;
     }
-    handles->context = SDL_GL_CreateContext(handles->window);
+    if (!options.gles) handles->context = createContext(handles->window, false);
     if (!handles->context) {
-        Log::error(std::string("window: no OpenGL 3.3 context (") + SDL_GetError() + "); try --headless");
+        if (!options.gles)
+            Log::info(std::string("window: no desktop OpenGL 3.3 context (") + SDL_GetError() +
+                      "); falling back to OpenGL ES 3.0");
+        handles->context = createContext(handles->window, true);
+    }
+    if (!handles->context) {
+        Log::error(std::string("window: no OpenGL 3.3 or OpenGL ES 3.0 context (") + SDL_GetError() +
+                   "); try --headless");
         return nullptr;
     }
+    // A desktop run stays quiet about the usual case; ES is worth a line.
+    Log::write(contextIsEs() ? LogLevel::Info : LogLevel::Debug, "window: drawing with " + contextVersion());
     auto window = std::unique_ptr<Window>(new Window(std::move(handles)));
     window->setVsync(options.vsync);
     return window;

@@ -1,5 +1,6 @@
 #pragma once
-// The game's window: opened with SDL and an OpenGL 3.3 core context, resizable, F11 toggles
+// The game's window: opened with SDL and an OpenGL 3.3 core context (or OpenGL ES 3.0 when asked
+// for, or when the driver has no desktop OpenGL), resizable, F11 toggles
 // fullscreen. Mouse and touch presses are collected for the interface to click through.
 #include <memory>
 #include <string>
@@ -15,11 +16,13 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;  // drawn into but never shown (a headless run's screenshot)
     bool fullscreen = false;  // covering the desktop; F11 still toggles it
+    bool gles = false;        // OpenGL ES 3.0 even where desktop OpenGL is available
 };
 
 class Window {
 public:
-    // Null, with one log line saying why, when no display, window or OpenGL 3.3 context can be had.
+    // Null, with one log line saying why, when no display, window or OpenGL context can be had.
+    // Logs which OpenGL it draws with (at debug level when it is the usual desktop one).
     // A visible window on SDL's offscreen driver counts as no display unless SDL_VIDEODRIVER asks for it.
     static std::unique_ptr<Window> open(const std::string& title, const WindowOptions& options = {});
     ~Window();

@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/touch_controls.h"
+#include "platform/render/gl_dialect.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/dial_face.h"
 #include "platform/ui/draw_order.h"
@@ -206,7 +207,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const UiRendererOptions& options)
     io.IniFilename = nullptr;  // no window positions to remember between runs
     io.LogFilename = nullptr;
     state->font = InterfaceFont::bake(*io.Fonts, options.fontFile);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(glslVersionLine())) {
         Log::error("interface: no OpenGL functions to draw with");
         return nullptr;
     }

@@ -29,12 +29,14 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    RgbaImage shoot(const std::string& arguments) {
+    // `environment`: more VAR=value settings for the run.
+    RgbaImage shoot(const std::string& arguments, const std::string& environment = "") {
         const auto file = dir / "frame.png";
-        const auto run = runCommand("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " REDLINE_EXECUTABLE " " + arguments +
+        const auto run = runCommand("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + " " REDLINE_EXECUTABLE " " + arguments +
                                     " --width " + std::to_string(kWidth) + " --height " + std::to_string(kHeight) +
                                     " --data-dir " + (dir / "data").string() + " --screenshot " + file.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        log = run.output;
         std::string problem;
         auto image = readPng(file, problem);
         if (!image) ADD_FAILURE() << problem;
@@ -68,6 +70,7 @@ protected:
     static bool buttonDark(Rgba8 p) { return p.r < 70 && p.g < 70 && p.b < 90 && p.b >= p.r; }
 
     std::filesystem::path dir;
+    std::string log;  // what the last shot's run printed
 };
 
 TEST_F(Seen, TheGarageShowsTheCarOnItsTurntableUnderTheTitleAndPlayButton) {
@@ -118,6 +121,41 @@ TEST_F(Seen, TheFinishingListIsDrawnOverTheRaceOnceThePlayerFinishes) {
     EXPECT_GT(share(frame, {0.33, 0.28, 0.67, 0.66}, buttonDark), 0.6) << "the results panel";
     EXPECT_GT(share(frame, {0.42, 0.28, 0.58, 0.33}, textWhite), 0.05) << "the Results title";
     EXPECT_GT(share(frame, {0.34, 0.35, 0.45, 0.62}, textWhite), 0.05) << "the rows of car names";
+}
+
+TEST_F(Seen, ARaceFrameDrawnThroughOpenGlEsMatchesTheDesktopOne) {
+    // The same deterministic moment of a race, drawn once at the end by each kind of context.
+    const std::string moment = "--headless --scene superMarioMap --autopilot --seconds 20";
+    const RgbaImage desktop = shoot(moment);
+    ASSERT_EQ(log.find("OpenGL ES"), std::string::npos) << log;
+    const RgbaImage es = shoot(moment + " --gles");
+    ASSERT_NE(log.find("drawing with OpenGL ES 3."), std::string::npos) << "an ES 3.x context, not desktop GL:\n" << log;
+    ASSERT_EQ(es.width, desktop.width);
+    ASSERT_EQ(es.height, desktop.height);
+    EXPECT_GT(colours(es), 500u);
+    // Both go through the same software rasteriser with the same shaders but for their first lines;
+    // here 27 of 230400 pixels differ, each by one level in one channel, where ES rounds a blend or
+    // a medium-precision interface colour differently. Two levels and one pixel in a thousand leave
+    // room for that and none for a missing or moved element, a wrong colour space or a black frame.
+    constexpr int kChannelTolerance = 2;
+    constexpr double kDifferingShare = 0.001;
+    int differing = 0;
+    for (std::size_t i = 0; i < es.pixels.size(); ++i) {
+        const Rgba8 a = es.pixels[i], b = desktop.pixels[i];
+        const int worst = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        differing += worst > kChannelTolerance ? 1 : 0;
+    }
+    EXPECT_LT(static_cast<double>(differing) / static_cast<double>(es.pixels.size()), kDifferingShare)
+        << differing << " pixels differ by more than " << kChannelTolerance << " levels";
+}
+
+TEST_F(Seen, WithoutDesktopOpenGlTheGameFallsBackToOpenGlEsByItself) {
+    // Mesa held to desktop OpenGL 3.1 cannot make the 3.3 core context the game asks for first.
+    const RgbaImage frame = shoot("--headless --scene superMarioMap --frames 2", "MESA_GL_VERSION_OVERRIDE=3.1");
+    EXPECT_NE(log.find("falling back to OpenGL ES 3.0"), std::string::npos) << log;
+    EXPECT_NE(log.find("drawing with OpenGL ES 3."), std::string::npos) << log;
+    ASSERT_EQ(frame.width, kWidth);
+    EXPECT_GT(colours(frame), 500u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ namespace redline::detail {
 
 // Colours arrive as authored (display values, as a paint chart gives them) and are lit in linear
 // light; kShading turns the result back into display values.
-const char* const kVersionAndFrameBlock = R"(#version 330 core
+const char* const kFrameBlock = R"(
 layout(std140) uniform Frame {
     mat4 viewProjection;
     mat4 clipToSkyRay;     // clip position to world direction, the camera's translation left out

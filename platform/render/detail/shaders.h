@@ -4,8 +4,9 @@
 // behind it exactly. Included by this folder's .cpp files only.
 namespace redline::detail {
 
-// The per-frame uniform block every program reads, std140, bound at kFrameBlockBinding.
-extern const char* const kVersionAndFrameBlock;
+// The per-frame uniform block every program reads, std140, bound at kFrameBlockBinding. Every
+// stage starts with glslPrelude() (gl_dialect.h), then this block.
+extern const char* const kFrameBlock;
 extern const char* const kShading;
 constexpr unsigned kFrameBlockBinding = 0;
 

@@ -9,6 +9,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/detail/gl_errors.h"
+#include "platform/render/gl_dialect.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/render/mesh_shape.h"
 #include "platform/render/render_components.h"
@@ -37,8 +38,11 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window_ = Window::open("renderer test", {.width = kWidth, .height = kHeight, .vsync = false});
+        // REDLINE_TEST_GLES=1 runs the same tests on OpenGL ES 3.0 (a CTest entry of its own).
+        const bool gles = std::getenv("REDLINE_TEST_GLES") != nullptr;
+        window_ = Window::open("renderer test", {.width = kWidth, .height = kHeight, .vsync = false, .gles = gles});
         ASSERT_NE(window_, nullptr);
+        ASSERT_EQ(contextIsEs(), gles) << contextVersion();
         renderer_ = SceneRenderer::create();
         ASSERT_NE(renderer_, nullptr);
         ASSERT_EQ(detail::takeGlErrors(), "");

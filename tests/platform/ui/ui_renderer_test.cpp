@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_dialect.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/layout.h"
@@ -106,8 +108,11 @@ protected:
         renderer.reset();
         window.reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window = Window::open("interface test", {width, height, false});
-        ASSERT_TRUE(window) << "no offscreen OpenGL 3.3 window";
+        // REDLINE_TEST_GLES=1 runs the same tests on OpenGL ES 3.0 (a CTest entry of its own).
+        const bool gles = std::getenv("REDLINE_TEST_GLES") != nullptr;
+        window = Window::open("interface test", {.width = width, .height = height, .vsync = false, .gles = gles});
+        ASSERT_TRUE(window) << "no offscreen OpenGL window";
+        ASSERT_EQ(contextIsEs(), gles) << contextVersion();
         renderer = UiRenderer::create(options);
         ASSERT_TRUE(renderer);
     }
@@ -371,9 +376,13 @@ TEST_F(DrawnInterface, AnUnusableFontFileFallsBackToTheBuiltInFontWithOneWarning
     for (const auto& c : cases) {
         LogCapture log;
         ASSERT_NO_FATAL_FAILURE(open(1280, 720, {c.file}));
-        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
-        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-        EXPECT_EQ(log.lines()[0].text, c.warning);
+        // The window's own line (which OpenGL it draws with) is information, not a warning.
+        std::vector<LogCapture::Line> warnings;
+        std::copy_if(log.lines().begin(), log.lines().end(), std::back_inserter(warnings),
+                     [](const LogCapture::Line& line) { return line.level != LogLevel::Info; });
+        ASSERT_EQ(warnings.size(), 1u) << log.joined();
+        EXPECT_EQ(warnings[0].level, LogLevel::Warning);
+        EXPECT_EQ(warnings[0].text, c.warning);
         EXPECT_GT(draw().count(isBright), 200) << "the label is still drawn";
     }
 }

@@ -64,14 +64,8 @@ double playerKph(const nlohmann::json& report) {
     return 0;
 }
 
-TEST(SettingsRun, StoredQualityAndReboundThrottleAreInForceAtTheNextStartAndTheOldKeyNoLongerDrives) {
-    const fs::path dir = freshDirectory("rebound");
-    {
-        LogCapture quiet;
-        auto store = KeyValueStore::open(dir);
-        store->setString(settingKeys::quality(), "Low");
-        store->setString(settingKeys::binding(kDrivingActions[0]), "I");  // throttle
-    }
+// The race at the next start runs at quality Low, and the throttle is on I: W no longer drives.
+void expectLowQualityAndThrottleOnI(const fs::path& dir) {
     const auto drive = [&](const std::string& key) {
         const RunResult run = runRedline("--headless --scene superMarioMap --seconds 8 --report json --data-dir " +
                                          dir.string() + " --input " + holdingKey(dir, key).string());
@@ -82,6 +76,17 @@ TEST(SettingsRun, StoredQualityAndReboundThrottleAreInForceAtTheNextStartAndTheO
     EXPECT_EQ(newKey["quality"], "Low");
     EXPECT_GT(playerKph(newKey), 20) << "four seconds on the new throttle key";
     EXPECT_LT(playerKph(drive("W")), 1) << "the old throttle key is no longer bound: the car only settles on its springs";
+}
+
+TEST(SettingsRun, StoredQualityAndReboundThrottleAreInForceAtTheNextStartAndTheOldKeyNoLongerDrives) {
+    const fs::path dir = freshDirectory("rebound");
+    {
+        LogCapture quiet;
+        auto store = KeyValueStore::open(dir);
+        store->setString(settingKeys::quality(), "Low");
+        store->setString(settingKeys::binding(kDrivingActions[0]), "I");  // throttle
+    }
+    expectLowQualityAndThrottleOnI(dir);
     fs::remove_all(dir);
 }
 
@@ -129,16 +134,7 @@ TEST(SettingsRun, ChangesOnTheSettingsCanvasAreStoredAtOnceAndTheReboundThrottle
     EXPECT_EQ(garage["garage"]["canvases"]["Settings"], false) << "Back closes it";
     EXPECT_EQ(garage["garage"]["canvases"]["Main canvas"], true) << "and shows the main canvas again";
 
-    const auto drive = [&](const std::string& key) {
-        const RunResult run = runRedline("--headless --scene superMarioMap --seconds 8 --report json --data-dir " +
-                                         dir.string() + " --input " + holdingKey(dir, key).string());
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return reportOf(run);
-    };
-    const nlohmann::json newKey = drive("I");
-    EXPECT_EQ(newKey["quality"], "Low");
-    EXPECT_GT(playerKph(newKey), 20) << "four seconds on the new throttle key";
-    EXPECT_LT(playerKph(drive("W")), 1) << "the old throttle key no longer drives";
+    expectLowQualityAndThrottleOnI(dir);
     fs::remove_all(dir);
 }
 

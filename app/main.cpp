@@ -82,6 +82,7 @@ int run(const Options& options) {
     InputBindings bindings = loadInputBindings(content / "input.json");
     applyKeyBindings(stored, bindings);
     engine.input().setBindings(std::move(bindings));
+    engine.input().setTouchKeys(touchKeysOf(stored));
     engine.input().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.touch) engine.input().showTouchControls();
     engine.system<GraphicsQuality>()->setLevel(stored.qualityLevel);

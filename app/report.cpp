@@ -162,6 +162,9 @@ void raceReport(const Scene& scene, const RaceObserver* observer, nlohmann::json
     report["hud"]["currentPosition"] = labelText(manager->currentPosition);
     report["hud"]["timeLeftText"] = labelText(manager->timeLeftText);
     report["hud"]["raceClock"] = labelText(manager->raceClock);
+    // Which of the HUD's menus are up: the pause menu, or the settings canvas over it.
+    for (const char* menu : {"Pause menu", "Settings"})
+        if (const SceneObject* shown = scene.findByPath(std::string("HUD/") + menu)) report["hud"]["menus"][menu] = shown->activeSelf();
 }
 
 // The level mode: which buttons can be pressed, who walks (tagged "Player") and where, the doors,

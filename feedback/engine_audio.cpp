@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "garage/stored_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/store/key_value_store.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "race/controller.h"
@@ -57,10 +59,19 @@ void audio::onPhysicsStep() {
     }
     const float revs = m_CarController->engineRPM / m_CarController->maxRPM;
     const float pitch = std::min(lowPitchMax, ULerp(lowPitchMin, lowPitchMax, revs));
+    const float level = playerEngineVolume();
     if (engineSoundStyle == EngineAudioOptions::FourChannel)
-        mixFourChannels(pitch);
+        mixFourChannels(pitch, level);
     else
-        mixSimple(pitch);
+        mixSimple(pitch, level);
+}
+
+// Read as the car plays, so a change on the settings canvas is heard at once; the start-up has
+// already repaired a bad stored value, and the clamp keeps one written since in range.
+float audio::playerEngineVolume() const {
+    static const std::string key = settingKeys::engineVolume();
+    const int percent = engine()->store().getInt(key, PlayerSettings::kMaxVolume);
+    return static_cast<float>(std::clamp(percent, 0, PlayerSettings::kMaxVolume)) / PlayerSettings::kMaxVolume;
 }
 
 void audio::StartSound() {
@@ -98,7 +109,7 @@ SoundSource* audio::SetUpEngineAudioSource(const Asset<SoundClip>& clip) {
 
 float audio::currentDopplerLevel() const { return useDoppler ? dopplerLevel : 0; }
 
-void audio::mixFourChannels(float pitch) {
+void audio::mixFourChannels(float pitch, float level) {
     if (!m_LowAccel || !m_LowDecel || !m_HighAccel || !m_HighDecel) return;
     m_LowAccel->pitch = pitch * pitchMultiplier;
     m_LowDecel->pitch = pitch * pitchMultiplier;
@@ -114,21 +125,21 @@ void audio::mixFourChannels(float pitch) {
     const float accel = shapeFade(accelFade);
     const float decel = shapeFade(1 - accelFade);
 
-    m_LowAccel->volume = low * accel;
-    m_LowDecel->volume = low * decel;
-    m_HighAccel->volume = high * accel;
-    m_HighDecel->volume = high * decel;
+    m_LowAccel->volume = low * accel * level;
+    m_LowDecel->volume = low * decel * level;
+    m_HighAccel->volume = high * accel * level;
+    m_HighDecel->volume = high * decel * level;
 
     const float doppler = currentDopplerLevel();
     for (SoundSource* source : {m_HighAccel.get(), m_LowAccel.get(), m_HighDecel.get(), m_LowDecel.get()})
         source->dopplerLevel = doppler;
 }
 
-void audio::mixSimple(float pitch) {
+void audio::mixSimple(float pitch, float level) {
     if (!m_HighAccel) return;
     m_HighAccel->pitch = pitch * pitchMultiplier * highPitchMultiplier;
     m_HighAccel->dopplerLevel = currentDopplerLevel();
-    m_HighAccel->volume = 1;
+    m_HighAccel->volume = level;
 }
 
 Camera* audio::mainCameraOfScene() {

@@ -2,7 +2,8 @@
 // A race car's engine sound: looping positional sources made from recorded clips (low and high revs,
 // each on and off the throttle), pitched by the revs and cross-faded by revs and throttle every
 // physics step. The sources exist only while the main camera is within the roll-off distance; beyond
-// it they are torn down, and rebuilt when the camera comes back.
+// it they are torn down, and rebuilt when the camera comes back. The player's engine volume setting
+// scales the whole mix.
 #include <cstdint>
 
 #include "platform/audio/sound.h"
@@ -18,7 +19,7 @@ class inputManager;
 class audio : public Behaviour {
 public:
     enum class EngineAudioOptions : std::int32_t {
-        Simple = 0,       // one source: the high-revs throttle clip at full volume
+        Simple = 0,       // one source: the high-revs throttle clip at the engine volume
         FourChannel = 1,  // four sources cross-faded by revs and throttle
     };
 
@@ -50,8 +51,10 @@ private:
     void StopSound();
     SoundSource* SetUpEngineAudioSource(const Asset<SoundClip>& clip);
     static float ULerp(float from, float to, float value);
-    void mixFourChannels(float pitch);
-    void mixSimple(float pitch);
+    // `level` is the player's engine volume, 0..1, over the whole mix.
+    void mixFourChannels(float pitch, float level);
+    void mixSimple(float pitch, float level);
+    float playerEngineVolume() const;
     float currentDopplerLevel() const;
 
     // The sources live on a child of their own, so tearing them down leaves the car's other sounds alone.

@@ -9,6 +9,7 @@
 #include "garage/best_time_label.h"
 #include "garage/car_modifier.h"
 #include "garage/car_upgrades.h"
+#include "garage/settings_menu.h"
 #include "garage/stored_keys.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_rules.h"
@@ -78,6 +79,7 @@ void registerGarageComponents(ComponentRegistry& registry) {
     for (std::string_view word : storedKeys::kUpgradeWords) modifier.check("P_" + std::string(word), eachEntry(atLeast(0)));
     registry.add<CarUpgrades>("CarUpgrades");
     registry.add<bestTimeLabel>("bestTimeLabel");
+    registry.add<settingsMenu>("settingsMenu");
 }
 
 }  // namespace redline

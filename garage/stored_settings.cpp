@@ -113,17 +113,36 @@ PlayerSettings loadPlayerSettings(KeyValueStore& store) {
     return settings;
 }
 
+void rebind(InputBindings& bindings, const DrivingAction& action, Key from, Key to) {
+    for (AxisBinding& axis : bindings.axes) {
+        if (axis.name != action.axis) continue;
+        std::vector<Key>& keys = action.positive ? axis.positiveKeys : axis.negativeKeys;
+        const auto old = std::find(keys.begin(), keys.end(), from);
+        if (old != keys.end()) *old = to;
+        else keys.insert(keys.begin(), to);
+    }
+}
+
 void applyKeyBindings(const PlayerSettings& settings, InputBindings& bindings) {
+    for (std::size_t i = 0; i < kDrivingActions.size(); ++i) rebind(bindings, kDrivingActions[i], kDrivingActions[i].defaultKey, settings.keys[i]);
+}
+
+std::optional<std::size_t> actionOfKey(const InputBindings& bindings, Key key) {
     for (std::size_t i = 0; i < kDrivingActions.size(); ++i) {
         const DrivingAction& action = kDrivingActions[i];
-        for (AxisBinding& axis : bindings.axes) {
+        for (const AxisBinding& axis : bindings.axes) {
             if (axis.name != action.axis) continue;
-            std::vector<Key>& keys = action.positive ? axis.positiveKeys : axis.negativeKeys;
-            const auto old = std::find(keys.begin(), keys.end(), action.defaultKey);
-            if (old != keys.end()) *old = settings.keys[i];
-            else keys.insert(keys.begin(), settings.keys[i]);
+            const std::vector<Key>& keys = action.positive ? axis.positiveKeys : axis.negativeKeys;
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) return i;
         }
     }
+    return std::nullopt;
+}
+
+TouchKeys touchKeysOf(const PlayerSettings& settings) {
+    TouchKeys keys = defaultTouchKeys();
+    for (std::size_t i = 0; i < kDrivingActions.size(); ++i) keys[static_cast<std::size_t>(kDrivingActions[i].touch)] = settings.keys[i];
+    return keys;
 }
 
 }  // namespace redline

@@ -33,7 +33,7 @@ void inputManager::keyboard() {
     vertical = input.axis("Vertical");
     horizontal = input.axis("Horizontal");
     handbrake = input.axis("Jump") != 0;
-    boosting = input.keyHeld(Key::LeftShift);
+    boosting = input.axisRaw("Nitro") != 0;
 }
 
 void inputManager::AIDrive() {

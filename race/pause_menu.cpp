@@ -1,5 +1,7 @@
 #include "race/pause_menu.h"
 
+#include <utility>
+
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
@@ -15,6 +17,10 @@ void pauseMenu::describe(Describe<pauseMenu>& d) {
 }
 
 void pauseMenu::onFrame() {
+    // Paused with the menu hidden, the settings canvas is over it and answers Escape itself, also in
+    // the frame it closes, whichever of the two runs first.
+    const bool covered = engine()->paused() && menu && !menu->activeSelf();
+    if (std::exchange(covered_, covered) || covered) return;
     if (answeredFrame_ == time().frameCount() || !engine()->input().keyPressed(Key::Escape)) return;
     setPaused(!engine()->paused());
 }

@@ -51,7 +51,8 @@ public:
     }
 
     bool isOpen() const override { return true; }
-    void setMasterVolume(float volume) override { alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f)); }
+    // Kept, not set on the listener: every frame sets the listener's gain, to this or to silence.
+    void setMasterVolume(float volume) override { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
     void frameEnd(Scene& scene) override {
         const float seconds = scene.time().frameDeltaTime();
@@ -62,7 +63,7 @@ public:
         // Every change of the frame reaches the mixer at once.
         alcSuspendContext(output_.context);
         const Motion listener = placeListener(scene, seconds);
-        alListenerf(AL_GAIN, scene.time().paused() ? 0.0f : 1.0f);  // a paused game is silent
+        alListenerf(AL_GAIN, scene.time().paused() ? 0.0f : masterVolume_);  // a paused game is silent
         for (SoundSource* source : scene.componentsOfType<SoundSource>()) {
             const SceneObject& object = source->object();
             if (object.isDestroyed() || !object.activeInHierarchy()) continue;
@@ -115,6 +116,7 @@ private:
     MotionTracker listener_;
     std::uint64_t frame_ = 0;
     bool warnedOutOfSources_ = false;
+    float masterVolume_ = 1;  // 0..1, the player's master volume
 };
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}

@@ -43,7 +43,7 @@ struct AxisBinding {
     bool snap = false;      // jump to 0 when the opposite direction is pressed
 };
 
-// A pad button that also counts as a key being held (pad X holds LeftShift for nitro).
+// A pad button that also counts as a key being held (pad Start holds Return in the menus).
 struct ButtonBinding {
     GamepadButton button = GamepadButton::A;
     Key key = Key::Space;

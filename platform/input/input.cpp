@@ -48,7 +48,7 @@ void Input::beginFrame(double gameTime, float deltaTime) {
     for (const auto& device : devices_) device->poll(frame_, gameTime);
     if (!frame_.touches().empty()) touchControlsShown_ = true;
     if (touchDriving())
-        for (Key key : touchedKeys(frame_.touches(), screenSize_)) frame_.setKeyDown(key);
+        for (Key key : touchedKeys(frame_.touches(), screenSize_, touchKeys_)) frame_.setKeyDown(key);
 
     heldBefore_ = held_;
     held_.reset();
@@ -113,6 +113,12 @@ void Input::setButtonBindings(std::vector<ButtonBinding> buttons) { buttons_ = s
 void Input::setBindings(InputBindings bindings) {
     setAxisBindings(std::move(bindings.axes));
     setButtonBindings(std::move(bindings.buttons));
+}
+
+InputBindings Input::bindings() const {
+    InputBindings bindings{.axes = {}, .buttons = buttons_};
+    for (const auto& [name, state] : axes_) bindings.axes.push_back(state.binding);
+    return bindings;
 }
 
 }  // namespace redline

@@ -16,6 +16,7 @@
 #include "platform/input/input_device.h"
 #include "platform/input/input_frame.h"
 #include "platform/input/key.h"
+#include "platform/input/touch_controls.h"
 #include "platform/math/vec.h"
 
 namespace redline {
@@ -40,6 +41,10 @@ public:
     // The screen the touches fall on, in pixels; a headless run keeps the window size it would have.
     void setScreenSize(Vec2 size) { screenSize_ = size; }
     Vec2 screenSize() const { return screenSize_; }
+    // The key each touch control holds, in TouchControl order: the keys its actions are bound to,
+    // so a rebound action still answers to its control.
+    void setTouchKeys(const TouchKeys& keys) { touchKeys_ = keys; }
+    const TouchKeys& touchKeys() const { return touchKeys_; }
 
     // Engine side. gameTime is the time of the frame that begins (s), deltaTime its length (s).
     void beginFrame(double gameTime, float deltaTime);
@@ -48,6 +53,8 @@ public:
     void setAxisBindings(std::vector<AxisBinding> axes);
     void setButtonBindings(std::vector<ButtonBinding> buttons);
     void setBindings(InputBindings bindings);
+    // The bindings in force, axes in name order.
+    InputBindings bindings() const;
     // The names of the bound axes, in name order.
     std::vector<std::string> axisNames() const;
 
@@ -71,6 +78,7 @@ private:
     bool touchControlsShown_ = false;
     bool touchDriving_ = true;
     Vec2 screenSize_{1280, 720};
+    TouchKeys touchKeys_ = defaultTouchKeys();
 };
 
 }  // namespace redline

@@ -10,7 +10,7 @@ constexpr Vec2 kReference{1920, 1080};
 struct Placement {
     TouchControl control;
     std::string_view label;
-    Key key;
+    Key defaultKey;
     float cornerX;  // 0: measured from the left edge, 1: from the right edge
     Vec2 min;       // reference pixels from that bottom corner, x inwards-positive on the left
     Vec2 max;
@@ -35,6 +35,12 @@ static_assert(inControlOrder());
 
 }  // namespace
 
+TouchKeys defaultTouchKeys() {
+    TouchKeys keys{};
+    for (std::size_t i = 0; i < kPlacements.size(); ++i) keys[i] = kPlacements[i].defaultKey;
+    return keys;
+}
+
 float touchControlScale(Vec2 screen) {
     const float shorter = std::min(screen.x, screen.y), longer = std::max(screen.x, screen.y);
     return std::min(shorter / kReference.y, longer / kReference.x);
@@ -46,21 +52,21 @@ std::array<TouchRect, touchControlCount> touchControlRects(Vec2 screen) {
     for (std::size_t i = 0; i < kPlacements.size(); ++i) {
         const Placement& p = kPlacements[i];
         const float originX = p.cornerX * screen.x;
-        rects[i] = {p.control, p.label, p.key, {originX + p.min.x * scale, p.min.y * scale},
+        rects[i] = {p.control, p.label, {originX + p.min.x * scale, p.min.y * scale},
                     {originX + p.max.x * scale, p.max.y * scale}};
     }
     return rects;
 }
 
-std::vector<Key> touchedKeys(const std::vector<TouchPoint>& touches, Vec2 screen) {
-    std::vector<Key> keys;
+std::vector<Key> touchedKeys(const std::vector<TouchPoint>& touches, Vec2 screen, const TouchKeys& keys) {
+    std::vector<Key> held;
     const auto rects = touchControlRects(screen);
     for (const TouchPoint& touch : touches) {
         const Vec2 point{touch.x * screen.x, (1 - touch.y) * screen.y};
         for (const TouchRect& rect : rects)
-            if (rect.contains(point)) keys.push_back(rect.key);
+            if (rect.contains(point)) held.push_back(keys[static_cast<std::size_t>(rect.control)]);
     }
-    return keys;
+    return held;
 }
 
 }  // namespace redline

@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen driving controls of a touch screen: where each sits and which key it holds while a
-// finger is on it. They hold the keys the keyboard drives with, so the axis model smooths a touch
-// exactly as it smooths a key and the game cannot tell who drives.
+// finger is on it. They hold the keys the keyboard drives with (the player's own, once rebound), so
+// the axis model smooths a touch exactly as it smooths a key and the game cannot tell who drives.
 //
 // Laid out in reference pixels of a 1920×1080 screen, scaled by the smaller of shorter side / 1080
 // and longer side / 1920, so they stay square on any window shape and keep their size upright. Each is at least 200 reference pixels a
@@ -27,10 +27,14 @@ struct TouchPoint {
 enum class TouchControl { SteerLeft, SteerRight, Throttle, Brake, HandBrake, Nitro };
 constexpr std::size_t touchControlCount = 6;
 
+// The key each control holds, in TouchControl order.
+using TouchKeys = std::array<Key, touchControlCount>;
+// The keys of the default bindings: the arrows, Space and left Shift.
+TouchKeys defaultTouchKeys();
+
 struct TouchRect {
     TouchControl control = TouchControl::SteerLeft;
     std::string_view label;
-    Key key = Key::Left;  // held while a finger is on the control
     Vec2 min{};           // screen pixels from the bottom-left corner, y up
     Vec2 max{};
     bool contains(Vec2 point) const { return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y; }
@@ -42,7 +46,8 @@ float touchControlScale(Vec2 screen);
 // Where the controls are on a screen of this many pixels.
 std::array<TouchRect, touchControlCount> touchControlRects(Vec2 screen);
 
-// The keys the fingers hold on a screen of this size; several fingers hold several controls at once.
-std::vector<Key> touchedKeys(const std::vector<TouchPoint>& touches, Vec2 screen);
+// The keys the fingers hold on a screen of this size, each control holding its key of `keys`;
+// several fingers hold several controls at once.
+std::vector<Key> touchedKeys(const std::vector<TouchPoint>& touches, Vec2 screen, const TouchKeys& keys = defaultTouchKeys());
 
 }  // namespace redline

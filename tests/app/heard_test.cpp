@@ -54,4 +54,39 @@ TEST(Heard, TheEngineIsAudibleAndItsPitchRisesFromIdleWithTheRevs) {
     EXPECT_GT(highestPitch, 2 * idlePitch) << "idle " << idlePitch << " Hz, highest under way " << highestPitch << " Hz";
 }
 
+// The volumes chosen on the settings canvas are heard at the next start: the master volume over
+// everything, the engine volume over the engines. Measured on the grid, where every engine idles.
+TEST(Heard, TheSettingsCanvasVolumesScaleWhatIsHeard) {
+    const auto dir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-heard-volume";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto level = [&](const std::string& name, const char* button) {
+        const auto data = dir / name;
+        if (button) {
+            // Seven presses of "-": 100 % down to 30 %.
+            std::ofstream timeline(dir / (name + ".json"));
+            timeline << R"({ "events": [ { "time": 0.1, "click": "Main canvas/Settings" })";
+            for (int i = 0; i < 7; ++i) timeline << R"(, { "time": )" << 0.2 + 0.1 * i << R"(, "click": "Settings/panel/)" << button << R"(" })";
+            timeline << "] }";
+            timeline.close();
+            const auto garage = runRedline("--headless --seconds 1.2 --data-dir " + data.string() + " --input " + (dir / (name + ".json")).string());
+            EXPECT_EQ(garage.exitCode, 0) << garage.output;
+        }
+        const auto recording = dir / (name + ".wav");
+        std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << recording.string() << "\n";
+        const auto run = runCommand("ALSOFT_CONF=" + (dir / "alsoft.conf").string() + " SDL_VIDEODRIVER=offscreen " REDLINE_EXECUTABLE
+                                    " --scene superMarioMap --seconds 3.8 --width 320 --height 180 --data-dir " + data.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const Wav wav = readWav(recording);
+        // From the scene's first sound on, the grid idles until the green light at 4 s of race time.
+        for (double from = 0; from + 2.0 + kWindow <= wav.seconds(); from += kWindow / 5)
+            if (rms(wav, 0, from, from + kWindow) > 0.001) return rms(wav, 0, from + 0.5, from + 2.0);
+        return 0.0;
+    };
+    const double full = level("full", nullptr);
+    ASSERT_GT(full, 0.005) << "the idling engines are silent";
+    EXPECT_NEAR(level("master", "master volume down") / full, 0.3, 0.06);
+    EXPECT_NEAR(level("engine", "engine volume down") / full, 0.3, 0.06);
+}
+
 }  // namespace

@@ -95,6 +95,33 @@ TEST_P(RaceHud, TheReadoutsStayOnScreenAndApartOnEveryUsualWindow) {
     }
 }
 
+// The settings canvas over the pause menu: every widget on screen and no two buttons on top of
+// each other, so each takes its own taps.
+TEST_P(RaceHud, TheSettingsCanvasStaysOnScreenWithItsButtonsApartOnEveryUsualWindow) {
+    SceneObject& settings = *scene().findByPath("HUD/Settings");
+    settings.setActive(true);
+    std::vector<const UiElement*> widgets;
+    const auto collect = [&](auto& self, const SceneObject& object) -> void {
+        for (const UiElement* each : object.getComponents<UiElement>())
+            if (!dynamic_cast<const Canvas*>(each)) widgets.push_back(each);
+        for (std::size_t i = 0; i < object.childCount(); ++i) self(self, *object.child(i));
+    };
+    collect(collect, settings);
+    ASSERT_GT(widgets.size(), 20u);
+    for (const Vec2 screen : windows) {
+        const std::string size = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (const UiElement* each : widgets) {
+            const Rect r = layoutRect(*each, screen);
+            const std::string name = each->object().name();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << name << " off a " << size << " screen";
+            if (!dynamic_cast<const Button*>(each)) continue;
+            for (const auto& [other, rect] : buttons) EXPECT_FALSE(overlap(r, rect)) << name << " over " << other << " on " << size;
+            buttons.emplace_back(name, r);
+        }
+    }
+}
+
 TEST_P(RaceHud, TheTouchControlsStayOnScreenClearOfTheReadoutsAndBigEnoughForAFinger) {
     for (const Vec2 screen : windows) {
         const std::string size = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));

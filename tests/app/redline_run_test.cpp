@@ -165,7 +165,7 @@ TEST_F(RedlineRun, ScriptedTimelineIsReadAndAFaultyOneRefused) {
     } faulty[] = {
         {R"({ "time": "soon", "press": "E" })", "events[0].time: must be a number"},
         // The axes are those the content folder binds; a misspelt one would be written and never read.
-        {R"({ "time": 1, "axis": "Verticl", "value": 1 })", "events[0].axis: unknown axis 'Verticl' (axes: Horizontal, Jump, Vertical)"},
+        {R"({ "time": 1, "axis": "Verticl", "value": 1 })", "events[0].axis: unknown axis 'Verticl' (axes: Horizontal, Jump, Nitro, Vertical)"},
     };
     for (const auto& c : faulty) {
         SCOPED_TRACE(c.events);

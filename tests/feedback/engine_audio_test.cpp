@@ -6,6 +6,9 @@
 
 #include "feedback/engine_audio.h"
 #include "feedback/register.h"
+#include "garage/stored_settings.h"
+#include "platform/engine/engine.h"
+#include "platform/store/key_value_store.h"
 #include "platform/render/camera.h"
 #include "race/controller.h"
 #include "race/input_manager.h"
@@ -130,6 +133,23 @@ TEST_F(EngineSound, TheSimpleStylePlaysOnlyTheHighThrottleClipAtFullVolume) {
     EXPECT_EQ(source("engine_high").volume, 1);
     EXPECT_NEAR(source("engine_high").pitch, 1.5f, 1e-5f);
     EXPECT_EQ(source("engine_high").dopplerLevel, 1);
+}
+
+// The player's engine volume scales the whole mix, and a change is heard at the next step.
+TEST_F(EngineSound, TheStoredEngineVolumeScalesEveryChannel) {
+    const struct {
+        int percent;
+        float level;
+    } cases[] = {{100, 1}, {30, 0.3f}, {0, 0}, {250, 1}};  // out of range is held to the scale's end
+    for (const auto& c : cases) {
+        world.engine().store().setInt(settingKeys::engineVolume(), c.percent);
+        run(5000, 0.5f);
+        for (SoundSource* each : engineSources()) EXPECT_NEAR(each->volume, 0.5625f * c.level, 1e-5f) << c.percent << " %";
+    }
+    engine->engineSoundStyle = audio::EngineAudioOptions::Simple;
+    world.engine().store().setInt(settingKeys::engineVolume(), 40);
+    run(5000, 1);
+    EXPECT_NEAR(source("engine_high").volume, 0.4f, 1e-5f);
 }
 
 TEST_F(EngineSound, SourcesAreBuiltWithinTheRollOffDistanceAndTornDownBeyondIt) {

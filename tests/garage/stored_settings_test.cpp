@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "garage/stored_keys.h"
 #include "platform/core/log.h"
@@ -125,6 +127,35 @@ TEST(StoredSettings, BoundKeysTakeTheDefaultKeysPlaceAndKeepTheOthers) {
     applyKeyBindings(settings, bindings);
     EXPECT_EQ(bindings.axes[0].positiveKeys, (std::vector<Key>{Key::I, Key::Up}));
     EXPECT_EQ(bindings.axes[0].negativeKeys, (std::vector<Key>{Key::S, Key::Down}));
+}
+
+// The shipped bindings: which action a key drives, arrows and pad-free nitro included, and how a
+// rebinding moves one key without touching the action's others.
+TEST(StoredSettings, EachKeyBelongsToOneActionAndARebindingMovesOnlyThatKey) {
+    InputBindings bindings = loadInputBindings(std::filesystem::path(REDLINE_CONTENT_DIR) / "input.json");
+    const struct {
+        Key key;
+        std::optional<std::size_t> action;
+    } owners[] = {{Key::W, indexOf("throttle")}, {Key::Up, indexOf("throttle")}, {Key::Down, indexOf("brake")},
+                  {Key::Left, indexOf("left")},  {Key::Space, indexOf("handBrake")}, {Key::LeftShift, indexOf("nitro")},
+                  {Key::N, std::nullopt},        {Key::Escape, std::nullopt}};
+    for (const auto& owner : owners) EXPECT_EQ(actionOfKey(bindings, owner.key), owner.action) << keyName(owner.key);
+
+    rebind(bindings, action("nitro"), Key::LeftShift, Key::N);
+    EXPECT_EQ(actionOfKey(bindings, Key::N), indexOf("nitro"));
+    EXPECT_EQ(actionOfKey(bindings, Key::LeftShift), std::nullopt);
+    rebind(bindings, action("throttle"), Key::W, Key::I);
+    EXPECT_EQ(actionOfKey(bindings, Key::Up), indexOf("throttle")) << "the arrow stays";
+    EXPECT_EQ(actionOfKey(bindings, Key::W), std::nullopt);
+
+    PlayerSettings settings;
+    for (std::size_t i = 0; i < kDrivingActions.size(); ++i) settings.keys[i] = kDrivingActions[i].defaultKey;
+    settings.keys[indexOf("nitro")] = Key::N;
+    settings.keys[indexOf("handBrake")] = Key::H;
+    const TouchKeys touch = touchKeysOf(settings);
+    EXPECT_EQ(touch[static_cast<std::size_t>(TouchControl::Nitro)], Key::N);
+    EXPECT_EQ(touch[static_cast<std::size_t>(TouchControl::HandBrake)], Key::H);
+    EXPECT_EQ(touch[static_cast<std::size_t>(TouchControl::Throttle)], Key::W);
 }
 
 // A car's keys are its name, alone or followed by an upgrade word: a car name holding ':' is

@@ -106,8 +106,7 @@ TEST_F(Driver, TheAiSteersAtItsTargetAtAConstantThrottle) {
         const Vec3 far{500, 0, 500};
         track({{0, 0, 0}, far, far, far, far, c.target});
         inputManager& ai = car("AI");
-        keys->keys = {Key::LeftShift};
-        keys->directAxes = {{"Jump", 1}, {"Vertical", -1}};
+        keys->directAxes = {{"Jump", 1}, {"Vertical", -1}, {"Nitro", 1}};
         steps(1);
         EXPECT_NEAR(ai.horizontal, c.horizontal, 1e-4f) << c.what;
         EXPECT_EQ(ai.vertical, 0.5f) << c.what;
@@ -120,17 +119,16 @@ TEST_F(Driver, ThePlayerDrivesFromTheAxesAndAnyJumpValueIsTheHandBrake) {
     inputManager& player = car("Player");
     struct Case {
         float vertical, horizontal, jump;
-        bool shift, handbrake;
+        bool nitro, handbrake;
     };
     const Case cases[] = {{1, -0.5f, 0, false, false}, {-0.25f, 1, 0.2f, true, true}, {0, 0, -0.01f, false, true}};
     for (const Case& c : cases) {
-        keys->directAxes = {{"Vertical", c.vertical}, {"Horizontal", c.horizontal}, {"Jump", c.jump}};
-        keys->keys = c.shift ? std::vector<Key>{Key::LeftShift} : std::vector<Key>{};
+        keys->directAxes = {{"Vertical", c.vertical}, {"Horizontal", c.horizontal}, {"Jump", c.jump}, {"Nitro", c.nitro ? 1.0f : 0.0f}};
         steps(1);
         EXPECT_EQ(player.vertical, c.vertical);
         EXPECT_EQ(player.horizontal, c.horizontal);
         EXPECT_EQ(player.handbrake, c.handbrake) << c.jump;
-        EXPECT_EQ(player.boosting, c.shift);
+        EXPECT_EQ(player.boosting, c.nitro);
     }
 }
 

@@ -123,7 +123,7 @@ TEST_F(Traction, NitroReserveRefillsToTenAndSettlesThere) {
 
 TEST_F(Traction, AHeldNitroKeyBurnsTheReserveDownAndStaysEmpty) {
     player->nitrusValue = 3;
-    driver->keys = {Key::LeftShift};
+    hold("Nitro", 1);
     world.run(2.9);
     EXPECT_TRUE(player->nitrusFlag);
     EXPECT_NEAR(player->nitrusValue, 0.1f, 0.05f);  // the driver sees the key from its first physics step
@@ -132,7 +132,7 @@ TEST_F(Traction, AHeldNitroKeyBurnsTheReserveDownAndStaysEmpty) {
     world.run(3);
     EXPECT_LE(player->nitrusValue, 0);
     EXPECT_GT(player->nitrusValue, -1.0f / 60);
-    driver->keys = {};
+    hold("Nitro", 0);
     world.run(1);
     EXPECT_NEAR(player->nitrusValue, 0.5f, 0.02f);
 }

@@ -4,6 +4,7 @@
 #include "tools/content/cars.h"
 #include "tools/content/parts.h"
 #include "tools/content/scenery.h"
+#include "tools/content/settings.h"
 
 namespace redline::content {
 namespace {
@@ -27,6 +28,9 @@ Json mainCanvas() {
                                // Empty unless saving has stopped; wide and amber so the one notice is read.
                                label("store notice", "", xy(0.5f, 0), xy(0, 60), 30,
                                      {{"size", size(1600, 42)}, {"color", Json::array({1, 0.75f, 0.2f, 1})}}),
+                               // After the notice, so the notice's strip never takes a tap meant for it; a hair
+                               // below Levels, so Tab still goes Play, Levels, then Settings.
+                               button("Settings", "Settings", xy(0, 0), xy(220, 72), size(300, 80), Json::array({openSettings("Settings")})),
                                loadingPanel()}));
 }
 
@@ -134,6 +138,7 @@ Json garageScene() {
     objects.push_back(carSelectionCanvas());
     objects.push_back(upgradesCanvas());
     objects.push_back(mapSelectionCanvas());
+    objects.push_back(settingsCanvas("Settings", "Main canvas"));
     return {{"objects", objects}};
 }
 

@@ -1,5 +1,7 @@
 #include "tools/content/hud.h"
 
+#include "tools/content/settings.h"
+
 namespace redline::content {
 namespace {
 
@@ -122,9 +124,12 @@ Json pauseMenu() {
                       Json::array({action("HUD", "pauseMenu", operation)}));
     };
     return {{"name", "Pause menu"}, {"active", false},
-            {"components", Json::array({{{"type", "panel"}, {"size", xy(520, 480)}, {"color", rgba(0.04f, 0.04f, 0.07f, 0.9f)}}})},
-            {"children", Json::array({label("title", "Paused", xy(0.5f, 1), xy(0, -60), 64), item("Resume", 40, "resume"),
-                                      item("Restart", -50, "restart"), item("Garage", -140, "garage")})}};
+            {"components", Json::array({{{"type", "panel"}, {"size", xy(520, 560)}, {"color", rgba(0.04f, 0.04f, 0.07f, 0.9f)}}})},
+            {"children", Json::array({label("title", "Paused", xy(0.5f, 1), xy(0, -60), 64), item("Resume", 80, "resume"),
+                                      item("Restart", -10, "restart"),
+                                      button("Settings button", "Settings", xy(0.5f, 0.5f), xy(0, -100), xy(360, 72),
+                                             Json::array({openSettings("HUD/Settings")})),
+                                      item("Garage", -190, "garage")})}};
 }
 
 }  // namespace
@@ -146,6 +151,7 @@ Json hud(int buildIndex) {
     children.push_back(garage);
     children.push_back(restart);
     children.push_back(pauseMenu());
+    children.push_back(settingsCanvas("HUD/Settings", "HUD/Pause menu"));
     children.push_back(loadingPanel());
     Json hudCanvas = canvas("HUD", children);
     hudCanvas["components"].push_back({{"type", "pauseMenu"}, {"menu", "HUD/Pause menu"}, {"raceScene", buildIndex}});

@@ -121,18 +121,19 @@ TEST(BindingsFile, ShippedBindingsDriveTheCar) {
     EXPECT_EQ(input.axis("Vertical"), 1);
     EXPECT_EQ(input.axis("Horizontal"), 1);
     EXPECT_NE(input.axis("Jump"), 0);
-    EXPECT_TRUE(input.keyHeld(Key::LeftShift));
+    EXPECT_NE(input.axisRaw("Nitro"), 0);
 
     frameWith({Key::Down, Key::Left}, {}, {});
     EXPECT_EQ(input.axis("Vertical"), -1);
     EXPECT_EQ(input.axis("Horizontal"), -1);
     EXPECT_EQ(input.axis("Jump"), 0);
+    EXPECT_EQ(input.axisRaw("Nitro"), 0);
 
     frameWith({}, {{GamepadAxis::LeftY, -1}, {GamepadAxis::LeftX, 1}}, {GamepadButton::A, GamepadButton::X});
     EXPECT_EQ(input.axis("Vertical"), 1);  // stick pushed forward
     EXPECT_EQ(input.axis("Horizontal"), 1);
     EXPECT_NE(input.axis("Jump"), 0);
-    EXPECT_TRUE(input.keyHeld(Key::LeftShift));
+    EXPECT_NE(input.axisRaw("Nitro"), 0);  // the pad's X
 
     frameWith({}, {{GamepadAxis::LeftTrigger, 1}}, {});
     EXPECT_EQ(input.axis("Vertical"), -1);

@@ -71,6 +71,30 @@ TEST(TouchControls, EachControlDrivesItsAxisOrKeyAndSeveralFingersDriveAtOnce) {
     }
 }
 
+// After a rebinding the controls hold the player's keys: the hand brake on H, no longer Space.
+TEST(TouchControls, EachControlHoldsTheKeyItIsGiven) {
+    const Vec2 screen{1280, 720};
+    Input input = drivingInput();
+    input.setAxisBindings({[] {
+        AxisBinding jump;
+        jump.name = "Jump";
+        jump.positiveKeys = {Key::H};
+        jump.sensitivity = jump.gravity = 1000;
+        return jump;
+    }()});
+    TouchKeys keys = defaultTouchKeys();
+    keys[static_cast<std::size_t>(TouchControl::HandBrake)] = Key::H;
+    input.setTouchKeys(keys);
+    input.setScreenSize(screen);
+    auto device = std::make_unique<TouchDevice>();
+    device->touches.push_back(on(TouchControl::HandBrake, screen, 1));
+    input.addDevice(std::move(device));
+    input.beginFrame(0, 0.1f);
+    EXPECT_TRUE(input.keyHeld(Key::H));
+    EXPECT_FALSE(input.keyHeld(Key::Space));
+    EXPECT_FLOAT_EQ(input.axis("Jump"), 1);
+}
+
 TEST(TouchControls, ATimelineTouchShowsTheControlsAndHoldsUntilTheFingerLifts) {
     const Vec2 screen{1280, 720};
     const TouchPoint gas = on(TouchControl::Throttle, screen, 1);

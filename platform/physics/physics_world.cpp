@@ -140,6 +140,7 @@ struct PhysicsWorld::Native {
     };
     // A static collider, or any trigger volume (triggers move with their object).
     struct ColliderEntry {
+        int id = -1;
         Collider* component = nullptr;
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
@@ -154,11 +155,8 @@ struct PhysicsWorld::Native {
         // What the collider was when last built: part of a body's shape, or an object of its own.
         RigidBody* body = nullptr;
         bool trigger = false;
-        // The object and its ancestors, each with its transform's version, and the bodies' count
-        // of changes, when the collider was last synced: while both hold, neither its placement nor
-        // the body it belongs to can have changed.
-        std::vector<std::pair<const Transform*, std::uint64_t>> syncedChain;
-        std::uint64_t syncedBodies = 0;
+        // Scenery watches its object's placement, so the sync looks at it only after a move.
+        bool watching = false;
     };
 
     // Solid colliders under a body make its shape; triggers and scenery are objects of their own.
@@ -175,6 +173,7 @@ struct PhysicsWorld::Native {
     int nextId = 0;
     std::map<int, BodyEntry> bodies;        // ordered: steps are deterministic
     std::map<int, ColliderEntry> colliders;
+    std::vector<ColliderEntry*> colliderOrder;  // every entry, in id order: a sync's order
     std::vector<SubstepHook*> hooks;
     std::set<std::pair<int, const Collider*>> overlaps;  // (trigger entry, other collider) of the last step
 
@@ -189,28 +188,33 @@ struct PhysicsWorld::Native {
     } rays;
     bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
     std::uint64_t bodyChanges = 1;  // bumped when a rigid body joins or leaves, so colliders look again for theirs
-    std::vector<ColliderEntry*> unsettled;  // of the sync under way
+    // What the last sync saw: the count of body changes, and the placement version of the scene's
+    // watched objects, which only moves when some scenery (or another watched object) moved.
+    std::uint64_t syncedBodies = 0;
+    std::optional<std::uint64_t> syncedScenery;  // none: every collider is to be looked at
+    std::uint64_t syncedStructure = 0;  // the scene's: while it holds, no collider has a new body above it
+    std::vector<ColliderEntry*> looked;  // of the sync under way
 
-    static bool chainUnchanged(const ColliderEntry& entry) {
-        std::size_t i = 0;
-        for (const SceneObject* node = &entry.component->object(); node; node = node->parent(), ++i) {
-            if (i == entry.syncedChain.size()) return false;
-            const auto& [transform, version] = entry.syncedChain[i];
-            if (transform != &node->transform() || version != node->transform().version()) return false;
-        }
-        return i == entry.syncedChain.size();
+    // Colliders riding on a body move with it every step; scenery is looked at only when it may
+    // have moved or changed: a body came or went, a watched placement moved, or it was changed.
+    bool needsLook(const ColliderEntry& entry, bool allScenery) const {
+        return entry.dirty || entry.trigger != entry.component->isTrigger || entry.body || allScenery;
     }
 
-    void markSynced(ColliderEntry& entry) const {
-        entry.syncedChain.clear();
-        for (const SceneObject* node = &entry.component->object(); node; node = node->parent())
-            entry.syncedChain.emplace_back(&node->transform(), node->transform().version());
-        entry.syncedBodies = bodyChanges;
+    void watch(ColliderEntry& entry) {
+        const bool wanted = entry.object && !entry.body;
+        if (wanted == entry.watching) return;
+        Transform& placement = entry.component->object().transform();
+        if (wanted)
+            placement.watchPlacement();
+        else
+            placement.unwatchPlacement();
+        entry.watching = wanted;
     }
 
-    // Scenery that neither moved nor changed needs no look at all.
-    bool settled(const ColliderEntry& entry) const {
-        return !entry.dirty && entry.trigger == entry.component->isTrigger && entry.syncedBodies == bodyChanges && chainUnchanged(entry);
+    void unwatch(ColliderEntry& entry) {
+        if (entry.watching) entry.component->object().transform().unwatchPlacement();
+        entry.watching = false;
     }
 
     // Collision objects point back at their entries through user index (id) and pointer (kind).
@@ -433,12 +437,17 @@ struct PhysicsWorld::Native {
 
     // Objects moved by game code since the last step carry their bodies and colliders along.
     void syncFromObjects() {
-        unsettled.clear();
-        for (auto& [id, entry] : colliders) {
-            if (settled(entry)) continue;
-            unsettled.push_back(&entry);
-            if (entry.dirty || entry.trigger != entry.component->isTrigger || entry.body != entry.component->attachedRigidBody())
-                build(id, entry);
+        const Scene* scene = colliderOrder.empty() ? nullptr : colliderOrder.front()->component->scene();
+        const std::optional<std::uint64_t> scenery = scene ? std::optional(scene->watchedPlacementVersion()) : std::nullopt;
+        const bool allScenery = syncedBodies != bodyChanges || !scenery || scenery != syncedScenery;
+        const bool reparented = allScenery || scene->structureVersion() != syncedStructure;
+        looked.clear();
+        for (ColliderEntry* entry : colliderOrder) {
+            if (!needsLook(*entry, allScenery)) continue;
+            looked.push_back(entry);
+            if (entry->dirty || entry->trigger != entry->component->isTrigger ||
+                (reparented && entry->body != entry->component->attachedRigidBody()))
+                build(entry->id, *entry);
         }
         for (auto& [id, entry] : bodies)
             if (entry.dirty || (entry.body && (entry.kinematic != entry.component->isKinematic() ||
@@ -460,7 +469,7 @@ struct PhysicsWorld::Native {
             entry.lastPosition = position;
             entry.lastRotation = rotation;
         }
-        for (ColliderEntry* entry : unsettled) {
+        for (ColliderEntry* entry : looked) {
             if (entry->object) {
                 const Transform& placement = entry->component->object().transform();
                 if (!samePlacement(placement.position(), placement.rotation(), entry->lastPosition, entry->lastRotation)) {
@@ -468,8 +477,12 @@ struct PhysicsWorld::Native {
                     world.updateSingleAabb(entry->object.get());
                 }
             }
-            markSynced(*entry);
+            watch(*entry);
         }
+        // The sync moves nothing in the scene, so what it saw at its start still holds.
+        syncedBodies = bodyChanges;
+        syncedScenery = scenery;
+        if (scene) syncedStructure = scene->structureVersion();
     }
 
     void syncToObjects() {
@@ -523,6 +536,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& [id, entry] : native_->colliders) {
         native_->removeFromWorld(entry);
+        native_->unwatch(entry);
         entry.component->link() = NativeLink();
     }
 }
@@ -562,7 +576,10 @@ void PhysicsWorld::add(Collider& collider) {
     const int id = native_->nextId++;
     collider.link().world = this;
     collider.link().id = id;
-    native_->colliders[id].component = &collider;
+    Native::ColliderEntry& entry = native_->colliders[id];
+    entry.id = id;
+    entry.component = &collider;
+    native_->colliderOrder.push_back(&entry);  // ids only grow, so the order stays sorted
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -571,7 +588,9 @@ void PhysicsWorld::remove(Collider& collider) {
         if (RigidBody* owner = found->second.body)
             if (auto* body = native_->entryOf(*owner)) body->dirty = true;
         native_->removeFromWorld(found->second);
+        native_->unwatch(found->second);
         std::erase_if(native_->overlaps, [id = found->first](const auto& pair) { return pair.first == id; });
+        std::erase(native_->colliderOrder, &found->second);
         native_->colliders.erase(found);
     }
     std::erase_if(native_->overlaps, [&collider](const auto& pair) { return pair.second == &collider; });

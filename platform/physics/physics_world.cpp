@@ -147,6 +147,8 @@ struct PhysicsWorld::Native {
         std::vector<int> meshIndices;
         std::vector<btScalar> meshPositions;
         std::unique_ptr<TriangleRayGrid> rayGrid;  // of a mesh's triangles, for short rays
+        std::shared_ptr<const TriangleMesh> meshBuiltFrom;  // what the mesh shape and grid were built of
+        Vec3 meshBuiltAt;                                   // and at which scale
         std::unique_ptr<btCollisionObject> object;
         bool dirty = true;
         bool inWorld = false;
@@ -385,11 +387,34 @@ struct PhysicsWorld::Native {
         entry.dirty = false;
     }
 
+    // A mesh's tree and ray grid take long to build (a road's, tens of ms), so they are built as
+    // soon as the mesh is set, when the scene is loaded, and kept while the mesh and its scale are.
+    bool meshReady(const ColliderEntry& entry) const {
+        const auto* mesh = entry.component->shape() == ColliderShape::Mesh ? static_cast<const MeshCollider*>(entry.component) : nullptr;
+        return mesh && entry.shape && entry.meshBuiltFrom == mesh->mesh() &&
+               entry.meshBuiltAt == entry.component->object().transform().lossyScale();
+    }
+
+    void prepareMesh(ColliderEntry& entry) {
+        const Collider& component = *entry.component;
+        if (component.shape() != ColliderShape::Mesh || !component.object().activeInHierarchy() || component.object().isDestroyed() ||
+            meshReady(entry))
+            return;
+        entry.object.reset();  // out of the world already: it would point at the shape replaced here
+        entry.rayGrid.reset();
+        entry.shape = makeShape(component, &entry);
+        entry.meshBuiltFrom = static_cast<const MeshCollider&>(component).mesh();
+        entry.meshBuiltAt = component.object().transform().lossyScale();
+        if (entry.shape) entry.rayGrid = std::make_unique<TriangleRayGrid>(static_cast<btBvhTriangleMeshShape&>(*entry.shape));
+    }
+
     void build(int id, ColliderEntry& entry) {
         removeFromWorld(entry);
         entry.object.reset();
-        entry.rayGrid.reset();
-        entry.shape.reset();
+        if (!meshReady(entry)) {
+            entry.rayGrid.reset();
+            entry.shape.reset();
+        }
         Collider& component = *entry.component;
         entry.dirty = false;
         // A collider that joins or leaves a body's shape has that body rebuilt.
@@ -400,10 +425,11 @@ struct PhysicsWorld::Native {
         entry.trigger = component.isTrigger;
         if (partOfBody(component, entry.body)) return;
         if (!component.object().activeInHierarchy() || component.object().isDestroyed()) return;
-        entry.shape = makeShape(component, &entry);
-        if (!entry.shape) return;
         if (component.shape() == ColliderShape::Mesh)
-            entry.rayGrid = std::make_unique<TriangleRayGrid>(static_cast<btBvhTriangleMeshShape&>(*entry.shape));
+            prepareMesh(entry);
+        else
+            entry.shape = makeShape(component, &entry);
+        if (!entry.shape) return;
         entry.object = std::make_unique<btCollisionObject>();
         entry.object->setCollisionShape(entry.shape.get());
         entry.object->setUserIndex(id);
@@ -603,7 +629,10 @@ void PhysicsWorld::changed(RigidBody& body) {
 
 void PhysicsWorld::changed(Collider& collider) {
     const auto found = native_->colliders.find(collider.link().id);
-    if (found != native_->colliders.end()) found->second.dirty = true;
+    if (found == native_->colliders.end()) return;
+    found->second.dirty = true;
+    // A collider in the world keeps its old shape until the next sync, as queries expect.
+    if (!found->second.inWorld) native_->prepareMesh(found->second);
 }
 
 void PhysicsWorld::keepAwake(RigidBody& body) {

@@ -197,6 +197,36 @@ TEST_F(RayIndex, SeesAColliderUnderAParentThatMoves) {
     expectSameHit(*physics, {2, 5, 6}, -Vec3::up(), 10, {}, "moved with its parent");
 }
 
+// A mesh's tree is built when its mesh is set, ahead of the step: a mesh replaced or rescaled later
+// is still rebuilt, and until the next step queries see the one in the world.
+TEST_F(RayIndex, SeesAMeshReplacedOrRescaledOnlyFromTheNextStep) {
+    SceneObject& ground = terrain("Ground", {0, 0, 0}, Quat::identity(), false);
+    steps(1);
+    const auto heightAt = [&](Vec3 where) {
+        expectSameHit(*physics, where + Vec3{0, 5, 0}, -Vec3::up(), 10, {}, "ground");
+        const auto hit = physics->raycast(where + Vec3{0, 5, 0}, -Vec3::up(), 10);
+        return hit ? hit->point.y : -1.0f;
+    };
+    ASSERT_FLOAT_EQ(heightAt({0, 0, 0}), 0.0f);
+
+    auto& collider = *ground.getComponent<MeshCollider>();
+    const auto flat = collider.mesh();
+    SceneObject& bumpy = terrain("Bumpy", {0, 0, 40}, Quat::identity(), true);
+    collider.setMesh(bumpy.getComponent<MeshCollider>()->mesh());
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 0.0f);
+    steps(1);
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 1.5f);
+
+    ground.transform().setLocalScale({1, 2, 1});
+    physics->changed(collider);
+    steps(1);
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 3.0f);
+
+    collider.setMesh(flat);
+    steps(1);
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 0.0f);
+}
+
 // The sync looks at scenery only after something watched moved: every way of moving a crate, and a
 // second move after the first was seen, must still reach the ray index.
 TEST_F(RayIndex, SeesStaticCollidersMovedByEveryRouteAndAgain) {

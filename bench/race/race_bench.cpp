@@ -3,10 +3,12 @@
 // - "simulatedPerWall": game seconds per wall-clock second of the racing minute alone, from the first
 //   frame on; the first physics step puts every collider into the physics world, and
 //   "slowestFrameMs" shows the slowest frame.
-// - "loadMs": wall-clock ms of loading the race scene and switching it in, before the first frame:
-//   reading the scene file, building its objects and cars, and the road's triangle tree and ray
-//   grid, which the physics world builds as soon as the road's mesh is set.
-// - "simulatedPerWallWithLoad": game seconds per wall-clock second of the load and the minute together.
+// - "readMs": wall-clock ms of reading the race scene file into its objects, before the first frame.
+// - "switchInMs": wall-clock ms of switching the scene in, before the first frame: components join
+//   the engine (the road's triangle tree and ray grid are built then, as soon as its mesh is set)
+//   and behaviours are created (the race manager clones the player's car).
+// - "simulatedPerWallWithLoad": game seconds per wall-clock second of the read, the switch and the
+//   minute together.
 // "peakMB" is the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
@@ -26,7 +28,7 @@ constexpr int kFramesPerRace = 60 * 60;  // one minute of racing per iteration
 
 void BM_Race(benchmark::State& state, const char* scene) {
     using Clock = std::chrono::steady_clock;
-    double simulated = 0, slowest = 0, loading = 0, racing = 0;
+    double simulated = 0, slowest = 0, reading = 0, switching = 0, racing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Engine engine(loadProjectSettings(REDLINE_CONTENT_DIR));
@@ -34,10 +36,12 @@ void BM_Race(benchmark::State& state, const char* scene) {
         options.autopilot = true;
         options.drawn = false;  // as `--headless` runs it: nothing is drawn, so no particles or trails are kept
         setUpGame(engine, options);
-        const auto loadStart = Clock::now();
+        const auto readStart = Clock::now();
         engine.scenes().load(scene);
+        const auto switchStart = Clock::now();
         engine.scenes().switchIfReady();
-        loading += std::chrono::duration<double>(Clock::now() - loadStart).count();
+        reading += std::chrono::duration<double>(switchStart - readStart).count();
+        switching += std::chrono::duration<double>(Clock::now() - switchStart).count();
         state.ResumeTiming();
         const auto raceStart = Clock::now();
         for (int frame = 0; frame < kFramesPerRace; ++frame) {
@@ -51,8 +55,10 @@ void BM_Race(benchmark::State& state, const char* scene) {
     state.counters["simulatedPerWall"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["slowestFrameMs"] = slowest;
     const double races = static_cast<double>(state.iterations());
-    state.counters["loadMs"] = races > 0 ? 1000 * loading / races : 0;
-    state.counters["simulatedPerWallWithLoad"] = racing + loading > 0 ? simulated / (racing + loading) : 0;
+    state.counters["readMs"] = races > 0 ? 1000 * reading / races : 0;
+    state.counters["switchInMs"] = races > 0 ? 1000 * switching / races : 0;
+    const double wall = reading + switching + racing;
+    state.counters["simulatedPerWallWithLoad"] = wall > 0 ? simulated / wall : 0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -3,6 +3,7 @@
 // run's --seconds/--frames are spent.
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -61,6 +62,28 @@ bool chooseQuality(Engine& engine, const std::string& level) {
     return false;
 }
 
+// Whether the running scene is a race, whose interface is the HUD: looked for again only when
+// another scene comes in or the running one changes its objects.
+class RaceInterfaceWatch {
+public:
+    bool shown(Engine& engine) {
+        const Scene* scene = engine.scene();
+        if (!scene) return false;
+        const std::uint64_t switches = engine.scenes().switchCount();
+        if (switches != switches_ || scene->structureVersion() != structure_) {
+            shown_ = scene->find("HUD") != nullptr;
+            switches_ = switches;
+            structure_ = scene->structureVersion();
+        }
+        return shown_;
+    }
+
+private:
+    std::uint64_t switches_ = 0;
+    std::uint64_t structure_ = 0;
+    bool shown_ = false;
+};
+
 int reported(const std::exception& error, int exitCode) {
     Log::error(error.what());
     return exitCode;
@@ -108,6 +131,7 @@ int run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;
     RunFacts facts;
+    RaceInterfaceWatch raceInterface;
     while (!engine.application().quitRequested()) {
         if (options.frames && facts.frames >= *options.frames) break;
         // Counted in frames run, paused or not, so a run left paused still ends.
@@ -119,8 +143,8 @@ int run(const Options& options) {
             if (!options.frameTime) delta = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowedFrame);
             last = now;
         }
-        // The touch controls drive a race, whose interface is the HUD.
-        engine.input().setTouchDriving(engine.scene() && engine.scene()->find("HUD"));
+        // The touch controls drive a race only.
+        engine.input().setTouchDriving(raceInterface.shown(engine));
         engine.runFrame(delta);
         if (window) window->drawFrame(engine);
         ++facts.frames;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/scene/scene.h"
-#include "platform/scene/time.h"
 
 namespace redline {
 namespace {
@@ -18,14 +17,26 @@ void trackWaypoints::describe(Describe<trackWaypoints>& d) {
         .field("nodes", &trackWaypoints::nodes);
 }
 
+void trackWaypoints::NodeWatch::clear() {
+    for (const auto& node : nodes_)
+        if (SceneObject* present = node.get()) present->transform().unwatchPlacement();
+    nodes_.clear();
+}
+
+void trackWaypoints::NodeWatch::watch(const std::vector<Ref<SceneObject>>& nodes) {
+    if (nodes_ == nodes) return;
+    clear();
+    nodes_ = nodes;
+    for (const auto& node : nodes_)
+        if (SceneObject* present = node.get()) present->transform().watchPlacement();
+}
+
 const trackWaypoints::NodePlaces& trackWaypoints::nodePlaces() const {
     const Scene* running = scene();
-    std::optional<Moment> now;
-    if (running) {
-        const Time& time = running->time();
-        now = Moment{time.inPhysicsStep(), time.frameCount(), time.time(), running->structureVersion()};
-    }
+    const std::optional<Moment> now =
+        running ? std::optional(Moment{running->structureVersion(), running->watchedPlacementVersion()}) : std::nullopt;
     if (now && now == gatheredAt_ && places_.positions.size() == nodes.size()) return places_;
+    if (running) watch_.watch(nodes);
     auto& positions = places_.positions;
     positions.clear();
     for (const auto& node : nodes) {

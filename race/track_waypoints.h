@@ -32,20 +32,33 @@ public:
         std::vector<std::optional<Vec3>> positions;  // world positions in driving order, empty where a node is gone
         std::vector<NodeRun> runs;                   // in driving order; runs whose nodes are all gone are left out
     };
-    // Every car follows the same nodes, so their places are gathered once per physics step (or
-    // frame) and shared.
+    // Every car follows the same nodes, so their places are gathered once and shared, and
+    // gathered again only after a node (or anything else watched) moved or the scene changed.
     const NodePlaces& nodePlaces() const;
 
 private:
     struct Moment {
-        bool inPhysicsStep = false;
-        std::uint64_t frame = 0;
-        double time = -1;
         std::uint64_t structure = 0;
+        std::uint64_t placements = 0;
         bool operator==(const Moment&) const = default;
     };
+    // The nodes whose placement this track watches; a copy of the track watches nothing yet.
+    class NodeWatch {
+    public:
+        NodeWatch() = default;
+        NodeWatch(const NodeWatch&) {}
+        NodeWatch& operator=(const NodeWatch&) { return *this; }
+        ~NodeWatch() { clear(); }
+        void watch(const std::vector<Ref<SceneObject>>& nodes);
+
+    private:
+        void clear();
+        std::vector<Ref<SceneObject>> nodes_;
+    };
+
     mutable NodePlaces places_;
     mutable std::optional<Moment> gatheredAt_;
+    mutable NodeWatch watch_;
 };
 
 }  // namespace redline

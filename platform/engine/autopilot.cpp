@@ -30,6 +30,18 @@ void Autopilot::readTrack(SceneObject& track) {
     track_.reset(&track);
     nodes_.clear();
     collectNodes(track, nodes_);
+    bends_.clear();
+    const std::size_t n = nodes_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 a = nodes_[i];
+        const Vec3 b = nodes_[(i + 1) % n];
+        const Vec3 c = nodes_[(i + 2) % n];
+        const Vec3 in = Vec3{b.x - a.x, 0, b.z - a.z};
+        const Vec3 out = Vec3{c.x - b.x, 0, c.z - b.z};
+        const float turn = std::acos(std::clamp(dot(in.normalized(), out.normalized()), -1.0f, 1.0f));
+        const float radius = turn > 1e-4f ? std::max(kMinBendRadius, 0.5f * (in.length() + out.length()) / turn) : 1e6f;
+        bends_.push_back({in.length(), std::sqrt(settings_.cornerGrip * radius)});
+    }
 }
 
 std::size_t Autopilot::nearestNode(Vec3 position) const {
@@ -67,16 +79,9 @@ float Autopilot::safeSpeedAhead(std::size_t from, float speed) const {
     float ahead = 0;
     const float horizon = speed * speed / (2 * settings_.braking) + 60;
     for (std::size_t k = 0; k < n && ahead < horizon; ++k) {
-        const Vec3 a = nodes_[(from + k) % n];
-        const Vec3 b = nodes_[(from + k + 1) % n];
-        const Vec3 c = nodes_[(from + k + 2) % n];
-        const Vec3 in = Vec3{b.x - a.x, 0, b.z - a.z};
-        const Vec3 out = Vec3{c.x - b.x, 0, c.z - b.z};
-        ahead += in.length();
-        const float turn = std::acos(std::clamp(dot(in.normalized(), out.normalized()), -1.0f, 1.0f));
-        const float radius = turn > 1e-4f ? std::max(kMinBendRadius, 0.5f * (in.length() + out.length()) / turn) : 1e6f;
-        const float bend = std::sqrt(settings_.cornerGrip * radius);
-        limit = std::min(limit, std::sqrt(bend * bend + 2 * settings_.braking * ahead));
+        const Bend& bend = bends_[(from + k) % n];
+        ahead += bend.legLength;
+        limit = std::min(limit, std::sqrt(bend.speed * bend.speed + 2 * settings_.braking * ahead));
     }
     return limit;
 }

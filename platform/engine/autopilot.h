@@ -51,6 +51,13 @@ private:
     std::uint64_t foundAt_ = 0;
     Ref<SceneObject> track_;
     std::vector<Vec3> nodes_;
+    // Of the bend at each node, which stay as the track does: the flat length of the leg from it to
+    // the next node (m), and the speed the bend after that leg allows (m/s).
+    struct Bend {
+        float legLength = 0;
+        float speed = 0;
+    };
+    std::vector<Bend> bends_;
     Vec3 lastPosition_;
     double lastTime_ = -1;
     float speed_ = 0;  // m/s, from the car's movement between frames

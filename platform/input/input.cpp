@@ -30,15 +30,13 @@ bool anyDown(const std::vector<Source>& sources, IsDown isDown) {
 }  // namespace
 
 float Input::axis(std::string_view name) const {
-    if (const auto direct = frame_.directAxes().find(name); direct != frame_.directAxes().end())
-        return clampUnit(direct->second);
+    if (const auto direct = frame_.directAxis(name)) return clampUnit(*direct);
     const auto found = axes_.find(name);
     return found == axes_.end() ? 0.0f : found->second.reading;
 }
 
 float Input::axisRaw(std::string_view name) const {
-    if (const auto direct = frame_.directAxes().find(name); direct != frame_.directAxes().end())
-        return clampUnit(direct->second);
+    if (const auto direct = frame_.directAxis(name)) return clampUnit(*direct);
     const auto found = axes_.find(name);
     return found == axes_.end() ? 0.0f : found->second.raw;
 }
@@ -51,15 +49,13 @@ void Input::beginFrame(double gameTime, float deltaTime) {
         for (Key key : touchedKeys(frame_.touches(), screenSize_, touchKeys_)) frame_.setKeyDown(key);
 
     heldBefore_ = held_;
-    held_.reset();
-    for (std::size_t i = 0; i < keyCount; ++i)
-        if (frame_.keyDown(static_cast<Key>(i))) held_.set(i);
+    held_ = frame_.keysDown();
     for (const ButtonBinding& binding : buttons_)
         if (frame_.padButtonDown(binding.button)) held_.set(index(binding.key));
 
     for (auto& [name, state] : axes_) {
-        if (const auto direct = frame_.directAxes().find(name); direct != frame_.directAxes().end()) {
-            state.value = state.reading = state.raw = clampUnit(direct->second);
+        if (const auto direct = frame_.directAxis(name)) {
+            state.value = state.reading = state.raw = clampUnit(*direct);
             continue;
         }
         updateAxis(state, std::max(0.0f, deltaTime));

@@ -1,6 +1,8 @@
 #include "platform/input/input_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace redline {
 
@@ -10,13 +12,27 @@ void InputFrame::setPadAxis(GamepadAxis axis, float value) {
 }
 
 void InputFrame::setAxis(std::string_view name, float value) {
-    const auto found = directAxes_.find(name);
-    if (found != directAxes_.end())
-        found->second = value;
-    else
-        directAxes_.emplace(std::string(name), value);
+    for (auto& [axis, written] : directAxes_)
+        if (axis == name) {
+            written = value;
+            return;
+        }
+    directAxes_.emplace_back(std::string(name), value);
 }
 
-void InputFrame::clear() { *this = InputFrame{}; }
+std::optional<float> InputFrame::directAxis(std::string_view name) const {
+    for (const auto& [axis, written] : directAxes_)
+        if (axis == name) return written;
+    return std::nullopt;
+}
+
+void InputFrame::clear() {
+    keys_.reset();
+    std::fill(std::begin(padAxes_), std::end(padAxes_), 0.0f);
+    padButtons_.reset();
+    directAxes_.clear();
+    clicks_.clear();
+    touches_.clear();
+}
 
 }  // namespace redline

@@ -2,8 +2,7 @@
 // The raw input of one frame as the devices report it, before the axis model turns it into
 // named axis values. Input clears it at the start of every frame and hands it to each device.
 #include <bitset>
-#include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@ class InputFrame {
 public:
     void setKeyDown(Key key) { keys_.set(static_cast<std::size_t>(key)); }
     bool keyDown(Key key) const { return keys_.test(static_cast<std::size_t>(key)); }
+    const std::bitset<keyCount>& keysDown() const { return keys_; }
 
     // When several devices report the same pad axis, the larger magnitude is kept.
     void setPadAxis(GamepadAxis axis, float value);
@@ -29,7 +29,8 @@ public:
     // A value for a named axis that bypasses the axis model for this frame (autopilot, script).
     // The last device to write an axis wins.
     void setAxis(std::string_view name, float value);
-    const std::map<std::string, float, std::less<>>& directAxes() const { return directAxes_; }
+    // The value written for the axis this frame, if any.
+    std::optional<float> directAxis(std::string_view name) const;
 
     // A UI button clicked by its object path, for the UI layer to act on in this frame.
     void addClick(std::string objectPath) { clicks_.push_back(std::move(objectPath)); }
@@ -39,13 +40,14 @@ public:
     void addTouch(TouchPoint touch) { touches_.push_back(touch); }
     const std::vector<TouchPoint>& touches() const { return touches_; }
 
+    // Empties the frame for the next, keeping its room: a frame like the last costs no allocation.
     void clear();
 
 private:
     std::bitset<keyCount> keys_;
     float padAxes_[gamepadAxisCount] = {};
     std::bitset<gamepadButtonCount> padButtons_;
-    std::map<std::string, float, std::less<>> directAxes_;
+    std::vector<std::pair<std::string, float>> directAxes_;  // a few at most, in the order first written
     std::vector<std::string> clicks_;
     std::vector<TouchPoint> touches_;
 };

@@ -140,12 +140,15 @@ struct PhysicsWorld::Native {
     };
     // A static collider, or any trigger volume (triggers move with their object).
     struct ColliderEntry {
+        int id = -1;
         Collider* component = nullptr;
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
         std::vector<int> meshIndices;
         std::vector<btScalar> meshPositions;
         std::unique_ptr<TriangleRayGrid> rayGrid;  // of a mesh's triangles, for short rays
+        std::shared_ptr<const TriangleMesh> meshBuiltFrom;  // what the mesh shape and grid were built of
+        Vec3 meshBuiltAt;                                   // and at which scale
         std::unique_ptr<btCollisionObject> object;
         bool dirty = true;
         bool inWorld = false;
@@ -154,11 +157,8 @@ struct PhysicsWorld::Native {
         // What the collider was when last built: part of a body's shape, or an object of its own.
         RigidBody* body = nullptr;
         bool trigger = false;
-        // The object and its ancestors, each with its transform's version, and the bodies' count
-        // of changes, when the collider was last synced: while both hold, neither its placement nor
-        // the body it belongs to can have changed.
-        std::vector<std::pair<const Transform*, std::uint64_t>> syncedChain;
-        std::uint64_t syncedBodies = 0;
+        // Scenery watches its object's placement, so the sync looks at it only after a move.
+        bool watching = false;
     };
 
     // Solid colliders under a body make its shape; triggers and scenery are objects of their own.
@@ -175,6 +175,7 @@ struct PhysicsWorld::Native {
     int nextId = 0;
     std::map<int, BodyEntry> bodies;        // ordered: steps are deterministic
     std::map<int, ColliderEntry> colliders;
+    std::vector<ColliderEntry*> colliderOrder;  // every entry, in id order: a sync's order
     std::vector<SubstepHook*> hooks;
     std::set<std::pair<int, const Collider*>> overlaps;  // (trigger entry, other collider) of the last step
 
@@ -189,28 +190,33 @@ struct PhysicsWorld::Native {
     } rays;
     bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
     std::uint64_t bodyChanges = 1;  // bumped when a rigid body joins or leaves, so colliders look again for theirs
-    std::vector<ColliderEntry*> unsettled;  // of the sync under way
+    // What the last sync saw: the count of body changes, and the placement version of the scene's
+    // watched objects, which only moves when some scenery (or another watched object) moved.
+    std::uint64_t syncedBodies = 0;
+    std::optional<std::uint64_t> syncedScenery;  // none: every collider is to be looked at
+    std::uint64_t syncedStructure = 0;  // the scene's: while it holds, no collider has a new body above it
+    std::vector<ColliderEntry*> looked;  // of the sync under way
 
-    static bool chainUnchanged(const ColliderEntry& entry) {
-        std::size_t i = 0;
-        for (const SceneObject* node = &entry.component->object(); node; node = node->parent(), ++i) {
-            if (i == entry.syncedChain.size()) return false;
-            const auto& [transform, version] = entry.syncedChain[i];
-            if (transform != &node->transform() || version != node->transform().version()) return false;
-        }
-        return i == entry.syncedChain.size();
+    // Colliders riding on a body move with it every step; scenery is looked at only when it may
+    // have moved or changed: a body came or went, a watched placement moved, or it was changed.
+    bool needsLook(const ColliderEntry& entry, bool allScenery) const {
+        return entry.dirty || entry.trigger != entry.component->isTrigger || entry.body || allScenery;
     }
 
-    void markSynced(ColliderEntry& entry) const {
-        entry.syncedChain.clear();
-        for (const SceneObject* node = &entry.component->object(); node; node = node->parent())
-            entry.syncedChain.emplace_back(&node->transform(), node->transform().version());
-        entry.syncedBodies = bodyChanges;
+    void watch(ColliderEntry& entry) {
+        const bool wanted = entry.object && !entry.body;
+        if (wanted == entry.watching) return;
+        Transform& placement = entry.component->object().transform();
+        if (wanted)
+            placement.watchPlacement();
+        else
+            placement.unwatchPlacement();
+        entry.watching = wanted;
     }
 
-    // Scenery that neither moved nor changed needs no look at all.
-    bool settled(const ColliderEntry& entry) const {
-        return !entry.dirty && entry.trigger == entry.component->isTrigger && entry.syncedBodies == bodyChanges && chainUnchanged(entry);
+    void unwatch(ColliderEntry& entry) {
+        if (entry.watching) entry.component->object().transform().unwatchPlacement();
+        entry.watching = false;
     }
 
     // Collision objects point back at their entries through user index (id) and pointer (kind).
@@ -381,11 +387,34 @@ struct PhysicsWorld::Native {
         entry.dirty = false;
     }
 
+    // A mesh's tree and ray grid take long to build (a road's, tens of ms), so they are built as
+    // soon as the mesh is set, when the scene is loaded, and kept while the mesh and its scale are.
+    bool meshReady(const ColliderEntry& entry) const {
+        const auto* mesh = entry.component->shape() == ColliderShape::Mesh ? static_cast<const MeshCollider*>(entry.component) : nullptr;
+        return mesh && entry.shape && entry.meshBuiltFrom == mesh->mesh() &&
+               entry.meshBuiltAt == entry.component->object().transform().lossyScale();
+    }
+
+    void prepareMesh(ColliderEntry& entry) {
+        const Collider& component = *entry.component;
+        if (component.shape() != ColliderShape::Mesh || !component.object().activeInHierarchy() || component.object().isDestroyed() ||
+            meshReady(entry))
+            return;
+        entry.object.reset();  // out of the world already: it would point at the shape replaced here
+        entry.rayGrid.reset();
+        entry.shape = makeShape(component, &entry);
+        entry.meshBuiltFrom = static_cast<const MeshCollider&>(component).mesh();
+        entry.meshBuiltAt = component.object().transform().lossyScale();
+        if (entry.shape) entry.rayGrid = std::make_unique<TriangleRayGrid>(static_cast<btBvhTriangleMeshShape&>(*entry.shape));
+    }
+
     void build(int id, ColliderEntry& entry) {
         removeFromWorld(entry);
         entry.object.reset();
-        entry.rayGrid.reset();
-        entry.shape.reset();
+        if (!meshReady(entry)) {
+            entry.rayGrid.reset();
+            entry.shape.reset();
+        }
         Collider& component = *entry.component;
         entry.dirty = false;
         // A collider that joins or leaves a body's shape has that body rebuilt.
@@ -396,10 +425,11 @@ struct PhysicsWorld::Native {
         entry.trigger = component.isTrigger;
         if (partOfBody(component, entry.body)) return;
         if (!component.object().activeInHierarchy() || component.object().isDestroyed()) return;
-        entry.shape = makeShape(component, &entry);
-        if (!entry.shape) return;
         if (component.shape() == ColliderShape::Mesh)
-            entry.rayGrid = std::make_unique<TriangleRayGrid>(static_cast<btBvhTriangleMeshShape&>(*entry.shape));
+            prepareMesh(entry);
+        else
+            entry.shape = makeShape(component, &entry);
+        if (!entry.shape) return;
         entry.object = std::make_unique<btCollisionObject>();
         entry.object->setCollisionShape(entry.shape.get());
         entry.object->setUserIndex(id);
@@ -433,12 +463,17 @@ struct PhysicsWorld::Native {
 
     // Objects moved by game code since the last step carry their bodies and colliders along.
     void syncFromObjects() {
-        unsettled.clear();
-        for (auto& [id, entry] : colliders) {
-            if (settled(entry)) continue;
-            unsettled.push_back(&entry);
-            if (entry.dirty || entry.trigger != entry.component->isTrigger || entry.body != entry.component->attachedRigidBody())
-                build(id, entry);
+        const Scene* scene = colliderOrder.empty() ? nullptr : colliderOrder.front()->component->scene();
+        const std::optional<std::uint64_t> scenery = scene ? std::optional(scene->watchedPlacementVersion()) : std::nullopt;
+        const bool allScenery = syncedBodies != bodyChanges || !scenery || scenery != syncedScenery;
+        const bool reparented = allScenery || scene->structureVersion() != syncedStructure;
+        looked.clear();
+        for (ColliderEntry* entry : colliderOrder) {
+            if (!needsLook(*entry, allScenery)) continue;
+            looked.push_back(entry);
+            if (entry->dirty || entry->trigger != entry->component->isTrigger ||
+                (reparented && entry->body != entry->component->attachedRigidBody()))
+                build(entry->id, *entry);
         }
         for (auto& [id, entry] : bodies)
             if (entry.dirty || (entry.body && (entry.kinematic != entry.component->isKinematic() ||
@@ -460,7 +495,7 @@ struct PhysicsWorld::Native {
             entry.lastPosition = position;
             entry.lastRotation = rotation;
         }
-        for (ColliderEntry* entry : unsettled) {
+        for (ColliderEntry* entry : looked) {
             if (entry->object) {
                 const Transform& placement = entry->component->object().transform();
                 if (!samePlacement(placement.position(), placement.rotation(), entry->lastPosition, entry->lastRotation)) {
@@ -468,8 +503,12 @@ struct PhysicsWorld::Native {
                     world.updateSingleAabb(entry->object.get());
                 }
             }
-            markSynced(*entry);
+            watch(*entry);
         }
+        // The sync moves nothing in the scene, so what it saw at its start still holds.
+        syncedBodies = bodyChanges;
+        syncedScenery = scenery;
+        if (scene) syncedStructure = scene->structureVersion();
     }
 
     void syncToObjects() {
@@ -523,6 +562,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& [id, entry] : native_->colliders) {
         native_->removeFromWorld(entry);
+        native_->unwatch(entry);
         entry.component->link() = NativeLink();
     }
 }
@@ -562,7 +602,10 @@ void PhysicsWorld::add(Collider& collider) {
     const int id = native_->nextId++;
     collider.link().world = this;
     collider.link().id = id;
-    native_->colliders[id].component = &collider;
+    Native::ColliderEntry& entry = native_->colliders[id];
+    entry.id = id;
+    entry.component = &collider;
+    native_->colliderOrder.push_back(&entry);  // ids only grow, so the order stays sorted
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -571,7 +614,9 @@ void PhysicsWorld::remove(Collider& collider) {
         if (RigidBody* owner = found->second.body)
             if (auto* body = native_->entryOf(*owner)) body->dirty = true;
         native_->removeFromWorld(found->second);
+        native_->unwatch(found->second);
         std::erase_if(native_->overlaps, [id = found->first](const auto& pair) { return pair.first == id; });
+        std::erase(native_->colliderOrder, &found->second);
         native_->colliders.erase(found);
     }
     std::erase_if(native_->overlaps, [&collider](const auto& pair) { return pair.second == &collider; });
@@ -584,7 +629,10 @@ void PhysicsWorld::changed(RigidBody& body) {
 
 void PhysicsWorld::changed(Collider& collider) {
     const auto found = native_->colliders.find(collider.link().id);
-    if (found != native_->colliders.end()) found->second.dirty = true;
+    if (found == native_->colliders.end()) return;
+    found->second.dirty = true;
+    // A collider in the world keeps its old shape until the next sync, as queries expect.
+    if (!found->second.inWorld) native_->prepareMesh(found->second);
 }
 
 void PhysicsWorld::keepAwake(RigidBody& body) {

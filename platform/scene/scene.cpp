@@ -173,6 +173,7 @@ void Scene::destroy(SceneObject& object) {
     if (object.scene_ != this) return;
     forEachInTree(object, [](SceneObject& node) { node.destroyed_ = true; });
     destroyPending_ = true;
+    structureChanged();  // lookups pass over destroyed objects from now on
 }
 
 template <typename Call>

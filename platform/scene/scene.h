@@ -65,6 +65,9 @@ public:
     // or tag;
     // lookups kept from one step to the next are good while it stands still.
     std::uint64_t structureVersion() const { return structureVersion_; }
+    // Moves on whenever the world placement of an object whose transform is watched changes
+    // (Transform::watchPlacement); what is kept of watched objects is good while it stands still.
+    std::uint64_t watchedPlacementVersion() const { return watchedPlacementVersion_; }
 
     // Frame loop entry points (Engine::runFrame calls these in its order).
     // Makes the scene live: attaches every component and creates every behaviour built so far.
@@ -82,8 +85,10 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
+    friend class Transform;
 
     void structureChanged() { ++structureVersion_; }
+    void watchedPlacementChanged() { ++watchedPlacementVersion_; }
     void registerTree(SceneObject& top);
     void liven(SceneObject& top);
     void attachTree(SceneObject& top);
@@ -109,6 +114,7 @@ private:
     bool destroyPending_ = false;
     std::uint64_t nextCreationIndex_ = 1;
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t watchedPlacementVersion_ = 1;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;
     std::vector<Behaviour*> pendingStart_;

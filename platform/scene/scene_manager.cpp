@@ -106,6 +106,7 @@ bool SceneManager::switchIfReady() {
     // The old scene goes first: nothing of it survives into the new one.
     active_.reset();
     active_ = std::move(next_);
+    ++switchCount_;
     if (background_) {
         background_->progress_ = 1;
         background_->done_ = true;

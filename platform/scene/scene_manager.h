@@ -1,6 +1,7 @@
 #pragma once
 // Which scene runs, and the switch to the next one. A load replaces the whole scene at the end of the
 // frame; a background load reads the scene a piece per frame while the old one keeps running.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ public:
     void advanceBackgroundLoad();
     // Replaces the active scene if a load is ready; returns whether it did.
     bool switchIfReady();
+    // How many scenes have been switched in so far: what was kept of the active scene is of this
+    // one while it stands still, even when the new scene sits where the old one was.
+    std::uint64_t switchCount() const { return switchCount_; }
 
 private:
     std::string sceneNameAt(int buildIndex);
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<Scene> next_;
     std::unique_ptr<SceneBuild> building_;
     std::shared_ptr<BackgroundLoad> background_;
+    std::uint64_t switchCount_ = 0;
 };
 
 }  // namespace redline

@@ -1,6 +1,6 @@
 #include "platform/scene/transform.h"
 
-#include "platform/scene/scene_object.h"
+#include "platform/scene/scene.h"
 
 namespace redline {
 namespace {
@@ -20,6 +20,8 @@ const Transform* Transform::parentTransform() const {
 void Transform::forgetWorld() {
     if (!worldKnown_) return;
     worldKnown_ = false;
+    if (watchers_ > 0)
+        if (Scene* scene = owner_->scene()) scene->watchedPlacementChanged();
     for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().forgetWorld();
 }
 
@@ -37,6 +39,15 @@ const Transform& Transform::world() const {
     }
     worldKnown_ = true;
     return *this;
+}
+
+void Transform::watchPlacement() {
+    ++watchers_;
+    world();
+}
+
+void Transform::unwatchPlacement() {
+    if (watchers_ > 0) --watchers_;
 }
 
 void Transform::setLocalPosition(Vec3 position) {

@@ -55,6 +55,13 @@ public:
     // The owner moved under another parent (or to the top): its world placement is derived anew.
     void parentChanged() { forgetWorld(); }
 
+    // While watched, every change to this object's world placement (its own transform, an
+    // ancestor's, a new parent) moves its scene's watchedPlacementVersion() on, so that a watcher
+    // of things that seldom move (scenery, track nodes) need not look at them while it stands
+    // still. Watches are counted: each watcher lets go of its own.
+    void watchPlacement();
+    void unwatchPlacement();
+
 private:
     const Transform* parentTransform() const;
     // The world placement is derived from the parent's once per change, not walked per query.
@@ -68,6 +75,9 @@ private:
     Quat localRotation_ = Quat::identity();
     Vec3 localScale_ = Vec3::one();
     std::uint64_t version_ = 0;
+    std::uint32_t watchers_ = 0;
+    // A change reaches a watched transform only while its world placement is known (see
+    // forgetWorld), so a watch derives it at once and every reading keeps it known.
     mutable bool worldKnown_ = false;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_ = Quat::identity();

@@ -64,6 +64,25 @@ TEST_F(Driver, FindsTheNearestNodeAndAimsFivePastItOrAtTheSecondNode) {
     }
 }
 
+// The nodes' places are kept between steps: a node, or the whole track, moved at run time must
+// still be found where it now is.
+TEST_F(Driver, TheSearchFollowsNodesMovedWhileTheRaceRuns) {
+    straightTrack(20);
+    inputManager& player = car("Player", {2, 0, 100});
+    steps(2);
+    ASSERT_EQ(player.currentNode, 10);
+
+    SceneObject& track = *scene().findWithTag("path");
+    track.transform().setPosition({0, 0, 100});  // node 0 now sits beside the car
+    steps(1);
+    EXPECT_EQ(player.currentNode, 0);
+
+    track.findChild("7")->transform().setLocalPosition({1, 0, 0});  // and node 7 nearer still
+    steps(1);
+    EXPECT_EQ(player.currentNode, 7);
+    EXPECT_EQ(targetIndex(player), 12);
+}
+
 // The search passes over runs of nodes too far off to hold the nearest one; it must still find
 // exactly the node a plain search in driving order finds, ties to the lower index included.
 TEST_F(Driver, OnALongTrackTheNearestNodeIsTheOneAPlainSearchFinds) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tests/platform/physics/physics_fixture.h"
@@ -194,6 +195,96 @@ TEST_F(RayIndex, SeesAColliderUnderAParentThatMoves) {
     EXPECT_FLOAT_EQ(physics->raycast({2, 5, 2}, -Vec3::up(), 10)->point.y, 0.0f);
     EXPECT_FLOAT_EQ(physics->raycast({2, 5, 6}, -Vec3::up(), 10)->point.y, 1.0f);
     expectSameHit(*physics, {2, 5, 6}, -Vec3::up(), 10, {}, "moved with its parent");
+}
+
+// A mesh's tree is built when its mesh is set, ahead of the step: a mesh replaced or rescaled later
+// is still rebuilt, and until the next step queries see the one in the world.
+TEST_F(RayIndex, SeesAMeshReplacedOrRescaledOnlyFromTheNextStep) {
+    SceneObject& ground = terrain("Ground", {0, 0, 0}, Quat::identity(), false);
+    steps(1);
+    const auto heightAt = [&](Vec3 where) {
+        expectSameHit(*physics, where + Vec3{0, 5, 0}, -Vec3::up(), 10, {}, "ground");
+        const auto hit = physics->raycast(where + Vec3{0, 5, 0}, -Vec3::up(), 10);
+        return hit ? hit->point.y : -1.0f;
+    };
+    ASSERT_FLOAT_EQ(heightAt({0, 0, 0}), 0.0f);
+
+    auto& collider = *ground.getComponent<MeshCollider>();
+    const auto flat = collider.mesh();
+    SceneObject& bumpy = terrain("Bumpy", {0, 0, 40}, Quat::identity(), true);
+    collider.setMesh(bumpy.getComponent<MeshCollider>()->mesh());
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 0.0f);
+    steps(1);
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 1.5f);
+
+    ground.transform().setLocalScale({1, 2, 1});
+    physics->changed(collider);
+    steps(1);
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 3.0f);
+
+    collider.setMesh(flat);
+    steps(1);
+    EXPECT_FLOAT_EQ(heightAt({0, 0, 0}), 0.0f);
+}
+
+// The sync looks at scenery only after something watched moved: every way of moving a crate, and a
+// second move after the first was seen, must still reach the ray index.
+TEST_F(RayIndex, SeesStaticCollidersMovedByEveryRouteAndAgain) {
+    struct Row {
+        const char* what;
+        std::function<void(SceneObject& yard, SceneObject& rack, SceneObject& crate, SceneObject& lorry)> move;
+        Vec3 then;  // where the crate's top is afterwards
+    };
+    const Row rows[] = {
+        {"its own transform", [](SceneObject&, SceneObject&, SceneObject& crate, SceneObject&) { crate.transform().setLocalPosition({1, 0.5f, 0}); },
+         {1, 1, 2}},
+        {"its parent", [](SceneObject&, SceneObject& rack, SceneObject&, SceneObject&) { rack.transform().setLocalPosition({0, 0, 6}); },
+         {2, 1, 6}},
+        {"its grandparent", [](SceneObject& yard, SceneObject&, SceneObject&, SceneObject&) { yard.transform().setPosition({-5, 0, 0}); },
+         {-3, 1, 2}},
+        {"a new parent", [](SceneObject&, SceneObject&, SceneObject& crate, SceneObject& lorry) { crate.setParent(&lorry, false); },
+         {12, 1, 2}},
+        {"its parent, read before and after",
+         [](SceneObject&, SceneObject& rack, SceneObject& crate, SceneObject&) {
+             (void)crate.transform().position();
+             rack.transform().setLocalPosition({0, 0, 6});
+             (void)crate.transform().position();
+         },
+         {2, 1, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PhysicsFixture fresh;
+        SceneObject& yard = fresh.scene().createObject("Yard");
+        SceneObject& rack = fresh.scene().createObject("Rack", &yard);
+        rack.transform().setLocalPosition({0, 0, 2});
+        SceneObject& crate = fresh.scene().createObject("Crate", &rack);
+        crate.transform().setLocalPosition({2, 0.5f, 0});
+        crate.addComponent<BoxCollider>();
+        SceneObject& lorry = fresh.scene().createObject("Lorry");
+        lorry.transform().setPosition({10, 0, 2});
+        fresh.scene().createObject("Grass").addComponent<PlaneCollider>();
+        const auto topAt = [&](Vec3 where) {
+            const auto hit = fresh.physics->raycast(where + Vec3{0, 5, 0}, -Vec3::up(), 10);
+            return hit ? hit->point.y : -1.0f;
+        };
+        fresh.steps(2);
+        ASSERT_FLOAT_EQ(topAt({2, 0, 2}), 1.0f);
+
+        row.move(yard, rack, crate, lorry);
+        fresh.steps(1);
+        EXPECT_FLOAT_EQ(topAt(row.then), 1.0f);
+        EXPECT_FLOAT_EQ(topAt({2, 0, 2}), 0.0f);
+
+        // And again, once the first move has been seen and nothing else moved in between.
+        fresh.steps(3);
+        SceneObject* top = &crate;
+        while (top->parent()) top = top->parent();
+        top->transform().setPosition(top->transform().position() + Vec3{0, 0, -20});
+        fresh.steps(1);
+        EXPECT_FLOAT_EQ(topAt(row.then + Vec3{0, 0, -20}), 1.0f);
+        EXPECT_FLOAT_EQ(topAt(row.then), 0.0f);
+    }
 }
 
 }  // namespace

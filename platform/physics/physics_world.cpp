@@ -504,6 +504,32 @@ struct PhysicsWorld::Native {
         return found == bodies.end() || found->second.component != &body ? nullptr : &found->second;
     }
     BodyEntry* entryOf(RigidBody& body) { return const_cast<BodyEntry*>(std::as_const(*this).entryOf(body)); }
+
+    // The four wheels of a car ask about its body a dozen times each in a substep, in which the body
+    // can neither move nor be rebuilt: within the hooks of one substep it is looked up, and placed,
+    // once. `pass` tells the substeps apart; a body joining or leaving the world bumps bodyChanges.
+    struct HookBody {
+        const RigidBody* component = nullptr;
+        BodyEntry* entry = nullptr;
+        std::uint64_t pass = 0;
+        std::uint64_t changes = 0;
+        std::optional<Quat> rotation;
+        std::optional<Vec3> position;
+    };
+    bool inHooks = false;
+    std::uint64_t hookPass = 0;
+    HookBody hookBody;
+
+    HookBody* inHookPass(const RigidBody& body) {
+        if (!inHooks) return nullptr;
+        if (hookBody.component != &body || hookBody.pass != hookPass || hookBody.changes != bodyChanges)
+            hookBody = {&body, entryOf(const_cast<RigidBody&>(body)), hookPass, bodyChanges, std::nullopt, std::nullopt};
+        return &hookBody;
+    }
+    BodyEntry* entryNow(const RigidBody& body) {
+        const HookBody* known = inHookPass(body);
+        return known ? known->entry : entryOf(const_cast<RigidBody&>(body));
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : native_(std::make_unique<Native>()) {
@@ -629,35 +655,43 @@ void PhysicsWorld::wakeUp(RigidBody& body) {
 }
 
 Vec3 PhysicsWorld::pointVelocity(const RigidBody& body, Vec3 worldPoint) const {
-    const auto* entry = native_->entryOf(body);
+    const auto* entry = native_->entryNow(body);
     if (!entry || !entry->body) return {};
     return vec(entry->body->getVelocityInLocalPoint(bt(worldPoint) - entry->body->getCenterOfMassPosition()));
 }
 
 float PhysicsWorld::impulseDenominator(const RigidBody& body, Vec3 worldPoint, Vec3 direction) const {
-    const auto* entry = native_->entryOf(body);
+    const auto* entry = native_->entryNow(body);
     if (!entry || !entry->body || entry->kinematic) return 0;
     return entry->body->computeImpulseDenominator(bt(worldPoint), bt(direction));
 }
 
 void PhysicsWorld::applyImpulse(RigidBody& body, Vec3 impulse, Vec3 worldPoint) {
-    auto* entry = native_->entryOf(body);
+    auto* entry = native_->entryNow(body);
     if (!entry || !entry->body || entry->kinematic) return;
     entry->body->applyImpulse(bt(impulse), bt(worldPoint) - entry->body->getCenterOfMassPosition());
 }
 
 Vec3 PhysicsWorld::bodyPosition(const RigidBody& body) const {
-    const auto* entry = native_->entryOf(body);
+    Native::HookBody* known = native_->inHookPass(body);
+    if (known && known->position) return *known->position;
+    const auto* entry = known ? known->entry : native_->entryOf(body);
     if (!entry || !entry->body) return body.object().transform().position();
     const btTransform& placed = entry->body->getWorldTransform();
     const Quat rotation = quat(placed.getRotation());
-    return vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale());
+    const Vec3 position = vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale());
+    if (known) known->position = position;
+    return position;
 }
 
 Quat PhysicsWorld::bodyRotation(const RigidBody& body) const {
-    const auto* entry = native_->entryOf(body);
+    Native::HookBody* known = native_->inHookPass(body);
+    if (known && known->rotation) return *known->rotation;
+    const auto* entry = known ? known->entry : native_->entryOf(body);
     if (!entry || !entry->body) return body.object().transform().rotation();
-    return quat(entry->body->getWorldTransform().getRotation()).normalized();
+    const Quat rotation = quat(entry->body->getWorldTransform().getRotation()).normalized();
+    if (known) known->rotation = rotation;
+    return rotation;
 }
 
 void PhysicsWorld::addSubstepHook(SubstepHook& hook) {
@@ -684,8 +718,11 @@ void PhysicsWorld::substep(float seconds) {
     // always favouring one side of a car, which would steer it off a straight line.
     const std::size_t count = native_->hooks.size();
     const bool reversed = (substepCount_++ % 2) == 1;
+    ++native_->hookPass;
+    native_->inHooks = true;
     for (std::size_t i = 0; i < count && i < native_->hooks.size(); ++i)
         native_->hooks[reversed ? count - 1 - i : i]->beforeSubstep(seconds);
+    native_->inHooks = false;
 }
 
 void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
@@ -881,7 +918,10 @@ std::optional<RaycastHit> PhysicsWorld::raycastThroughBroadphase(Vec3 origin, Ve
                   callback.normal);
 }
 
-void PhysicsWorld::syncWithScene() { native_->syncFromObjects(); }
+void PhysicsWorld::syncWithScene() {
+    native_->syncFromObjects();
+    ++native_->hookPass;  // it may have moved the bodies that hooks asked about
+}
 
 std::optional<SweepHit> PhysicsWorld::sweep(const Collider& shape, Vec3 from, Vec3 to, const RigidBody* ignoreBody) const {
     const Vec3 motion = to - from;

@@ -54,7 +54,7 @@ bool clearOfPlane(const btCollisionObject& object, const btVector3& from, const 
 // the broadphase tree, on the ray as btCollisionWorld::rayTest prepares it.
 class BroadphaseRay {
 public:
-    BroadphaseRay(const btVector3& from, const btVector3& to) : from_(from) {
+    BroadphaseRay(const btVector3& from, const btVector3& to) : from_(from), low_(from), high_(from) {
         btVector3 direction = to - from;
         direction.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -62,13 +62,26 @@ public:
             signs_[i] = inverseDirection_[i] < btScalar(0);
         }
         lambdaMax_ = direction.dot(to - from);
+        // The slab test rounds to a few parts in a million of the ray's length; a box farther than
+        // this from the ray's own bounds cannot pass it, whatever the rounding.
+        const btScalar slack = btScalar(1e-3) + btScalar(1e-5) * std::fabs(lambdaMax_);
+        low_.setMin(to);
+        high_.setMax(to);
+        low_ -= btVector3(slack, slack, slack);
+        high_ += btVector3(slack, slack, slack);
     }
 
     bool reaches(const btCollisionObject& object) const {
         const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
         if (!proxy || !proxy->leaf) return false;
+        const btVector3& min = proxy->leaf->volume.Mins();
+        const btVector3& max = proxy->leaf->volume.Maxs();
+        // Most boxes (the other cars) are far off: two compares per axis settle them.
+        if (min.x() > high_.x() || min.y() > high_.y() || min.z() > high_.z() || max.x() < low_.x() || max.y() < low_.y() ||
+            max.z() < low_.z())
+            return false;
         const btVector3 noExtent(0, 0, 0);
-        const btVector3 bounds[2] = {proxy->leaf->volume.Mins() - noExtent, proxy->leaf->volume.Maxs() - noExtent};
+        const btVector3 bounds[2] = {min - noExtent, max - noExtent};
         btScalar tmin = 1.f;
         return btRayAabb2(from_, inverseDirection_, signs_, bounds, tmin, 0.f, lambdaMax_);
     }
@@ -78,6 +91,7 @@ private:
     btVector3 inverseDirection_;
     unsigned int signs_[3] = {};
     btScalar lambdaMax_ = 0;
+    btVector3 low_, high_;  // the ray's bounds, widened by more than the slab test's rounding
 };
 
 // Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
@@ -793,6 +807,7 @@ struct ClosestRayHit : btCollisionWorld::RayResultCallback {
     // looking up the scene (within a step); else each hit's collider is asked.
     bool ownerKnown = false;
     RigidBody* owner = nullptr;
+    Collider* only = nullptr;  // the tested object's one collider, if it has one, found without a lookup
     Collider* collider = nullptr;
     btVector3 normal;
     ClosestRayHit(const PhysicsWorld::Native& n, const RaycastOptions& o) : native(n), options(o) {}
@@ -816,7 +831,7 @@ std::optional<RaycastHit> rayHit(Vec3 origin, Vec3 unit, float maxDistance, btSc
 btScalar ClosestRayHit::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const bool compound = result.m_collisionObject->getUserIndex2() == PhysicsWorld::Native::kBodyKind;
-    Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
+    Collider* hit = only ? only : native.colliderOf(result.m_collisionObject, compound ? child : -1);
     if (!hit || !rayMayHitKind(*hit, options)) return m_closestHitFraction;
     if (options.ignoreBody && (ownerKnown ? owner : hit->attachedRigidBody()) == options.ignoreBody) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
@@ -843,25 +858,25 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!scenery) return raycastThroughBroadphase(origin, direction, maxDistance, options);
 
     const BroadphaseRay broadphase(from, to);
-    const btTransform rayFrom = placedAt(from);
-    const btTransform rayTo = placedAt(to);
     btScalar nearest = 1;
     Collider* nearestCollider = nullptr;
     RigidBody* nearestOwner = nullptr;
     btVector3 nearestNormal;
     bool tied = false;
-    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, RigidBody* owner) {
+    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, RigidBody* owner, Collider* only) {
         ClosestRayHit candidate(native, options);
         if (!candidate.needsCollision(object.getBroadphaseHandle())) return;
         // Within a step the sync has just matched every collider to the body it is attached to.
         candidate.ownerKnown = native.stepping;
         candidate.owner = owner;
+        candidate.only = only;
         // Hits as near as the nearest so far still come through, so that a tie shows.
         if (nearestCollider) candidate.m_closestHitFraction = std::nextafter(nearest, btScalar(2));
         if (triangles)
             triangles->rayTest(object, from, to, candidate);
         else
-            btCollisionWorld::rayTestSingle(rayFrom, rayTo, &object, object.getCollisionShape(), object.getWorldTransform(), candidate);
+            btCollisionWorld::rayTestSingle(placedAt(from), placedAt(to), &object, object.getCollisionShape(), object.getWorldTransform(),
+                                            candidate);
         if (!candidate.collider) return;
         if (!nearestCollider || candidate.m_closestHitFraction < nearest) {
             nearest = candidate.m_closestHitFraction;
@@ -875,7 +890,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     };
     const auto testCollider = [&](const Native::ColliderEntry& entry) {
         if (broadphase.reaches(*entry.object) && rayMayHitKind(*entry.component, options))
-            test(*entry.object, entry.rayGrid.get(), entry.body);
+            test(*entry.object, entry.rayGrid.get(), entry.body, entry.component);
     };
 
     // Ground planes go last: by then a road or a car has mostly been hit above them, and a plane
@@ -894,7 +909,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     for (const Native::BodyEntry* entry : native.rays.bodies) {
         // A car's own shape takes none of its suspension rays.
         if (native.stepping && options.ignoreBody == entry->component) continue;
-        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component);
+        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component, nullptr);
     }
     for (std::size_t i = 0; i < planeCount; ++i) {
         const btVector3 end = nearestCollider ? from.lerp(to, std::nextafter(nearest, btScalar(2))) : to;

@@ -18,7 +18,15 @@ constexpr float kStaticHoldSpeed = 0.2f;
 constexpr float kMinimumWheelInertia = 1e-4f;  // kg·m²
 
 float wrapRadians(float angle) {
-    float wrapped = std::fmod(angle, kTwoPi);
+    // fmod's own answer without the call where a wheel's angle nearly always is, less than a turn
+    // outside [0, 2π): the angle itself, or one turn less (exact, by Sterbenz's lemma).
+    float wrapped = 0;
+    if (angle > -kTwoPi && angle < kTwoPi)
+        wrapped = angle;
+    else if (angle >= kTwoPi && angle < 2 * kTwoPi)
+        wrapped = angle - kTwoPi;
+    else
+        wrapped = std::fmod(angle, kTwoPi);
     if (wrapped < 0) wrapped += kTwoPi;
     // fmod of a value just below 0 can round up to 2π itself.
     return wrapped >= kTwoPi ? 0.0f : wrapped;

@@ -115,9 +115,11 @@ TyreImpulses tyreImpulses(const WheelSettings& settings, const Slips& slip, floa
 
 std::optional<TyreImpulses> staticHold(const WheelSettings& settings, float load, const ContactMotion& motion,
                                        float angularVelocity, float motorTorque, float h) {
+    // A driven wheel is never held, so its speeds need no working out.
+    if (motorTorque != 0) return std::nullopt;
     const float contactSpeed = std::hypot(motion.longitudinalSpeed, motion.lateralSpeed);
     const float rimSpeed = std::fabs(angularVelocity * settings.radius);
-    if (motorTorque != 0 || contactSpeed >= kStaticHoldSpeed || rimSpeed >= kStaticHoldSpeed) return std::nullopt;
+    if (contactSpeed >= kStaticHoldSpeed || rimSpeed >= kStaticHoldSpeed) return std::nullopt;
 
     // An immovable body needs no hold.
     const auto cancel = [](float speed, float inverseMass) { return inverseMass > 0 ? -speed / inverseMass : 0.0f; };

@@ -258,7 +258,12 @@ void TriangleRayGrid::testLeaf(const Leaf& leaf, WalkRay& ray, btTriangleRaycast
     const btVector3 toCorner2 = leaf.corners[2] - point;
     if (!(toCorner1.cross(toCorner2).dot(leaf.normal) >= leaf.edgeTolerance)) return;
     if (!(toCorner2.cross(toCorner0).dot(leaf.normal) >= leaf.edgeTolerance)) return;
+    reportCrossing(leaf, ray, triangles, distance, backFacing);
+}
 
+// Kept out of testLeaf, which most triangles leave early, so that its own work stays light.
+[[gnu::noinline]] void TriangleRayGrid::reportCrossing(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles,
+                                                      btScalar distance, bool backFacing) const {
     // The tree walk tests the leaf's box before the triangle; both tests only ever reject, so the
     // box is left for the few triangles the ray crosses.
     ray.prepareSlabs();

@@ -52,6 +52,8 @@ private:
     void bin(const std::vector<std::array<float, 5>>& bounds);  // per leaf: min a, min b, max a, max b, margin
     Span span(float low, float high, float origin, int count) const;
     void testLeaf(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles) const;
+    // The rest of the tree walk's tests for a triangle the ray crosses, and its report.
+    void reportCrossing(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles, btScalar distance, bool backFacing) const;
 
     btBvhTriangleMeshShape* mesh_;
     const btQuantizedBvh* tree_ = nullptr;  // null: the tree is not quantized, so Bullet walks it

@@ -35,18 +35,27 @@ bool rayMayHitKind(const Collider& hit, const RaycastOptions& options) {
     return hit.layer >= 0 && hit.layer < layers::kCount && (options.layerMask & (1u << hit.layer));
 }
 
-// Whether the stretch of a ray from `from` to `end` keeps clear of a plane object, on one side of it
-// with room for rounding: then Bullet's test of the plane, which reports only where a ray crosses
-// it, has nothing to report nearer than `end`.
-bool clearOfPlane(const btCollisionObject& object, const btVector3& from, const btVector3& end) {
+// A plane object's sides in the world, when its shape is unscaled (else rays always test it).
+struct PlaneSides {
+    btVector3 normal;
+    btScalar offset = 0;
+};
+
+std::optional<PlaneSides> sidesOfPlane(const btCollisionObject& object) {
     const auto& plane = static_cast<const btStaticPlaneShape&>(*object.getCollisionShape());
-    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return false;
+    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return std::nullopt;
     const btTransform& placed = object.getWorldTransform();
     const btVector3 normal = placed.getBasis() * plane.getPlaneNormal();
-    const btScalar offset = plane.getPlaneConstant() + normal.dot(placed.getOrigin());
-    const btScalar start = normal.dot(from) - offset;
-    const btScalar stop = normal.dot(end) - offset;
-    const btScalar room = btScalar(1e-3) + btScalar(1e-5) * (from.length() + end.length() + std::fabs(offset));
+    return PlaneSides{normal, plane.getPlaneConstant() + normal.dot(placed.getOrigin())};
+}
+
+// Whether the stretch of a ray from `from` to `end` keeps clear of a plane, on one side of it with
+// room for rounding: then Bullet's test of the plane, which reports only where a ray crosses it,
+// has nothing to report nearer than `end`.
+bool clearOfPlane(const PlaneSides& plane, const btVector3& from, const btVector3& end) {
+    const btScalar start = plane.normal.dot(from) - plane.offset;
+    const btScalar stop = plane.normal.dot(end) - plane.offset;
+    const btScalar room = btScalar(1e-3) + btScalar(1e-5) * (from.length() + end.length() + std::fabs(plane.offset));
     return (start > room && stop > room) || (start < -room && stop < -room);
 }
 
@@ -80,13 +89,18 @@ public:
         if (min.x() > high_.x() || min.y() > high_.y() || min.z() > high_.z() || max.x() < low_.x() || max.y() < low_.y() ||
             max.z() < low_.z())
             return false;
+        return slabsMeet(min, max);
+    }
+
+private:
+    // Out of line, so that the compares above stay inline for the many boxes they settle.
+    [[gnu::noinline]] bool slabsMeet(const btVector3& min, const btVector3& max) const {
         const btVector3 noExtent(0, 0, 0);
         const btVector3 bounds[2] = {min - noExtent, max - noExtent};
         btScalar tmin = 1.f;
         return btRayAabb2(from_, inverseDirection_, signs_, bounds, tmin, 0.f, lambdaMax_);
     }
 
-private:
     btVector3 from_;
     btVector3 inverseDirection_;
     unsigned int signs_[3] = {};
@@ -198,7 +212,12 @@ struct PhysicsWorld::Native {
         bool stale = true;
         std::vector<const BodyEntry*> bodies;
         std::vector<const ColliderEntry*> moving;   // triggers riding on bodies
-        std::vector<const ColliderEntry*> scenery;  // the grid's items
+        struct Scenery {
+            const ColliderEntry* entry = nullptr;
+            bool plane = false;               // a ground plane, tested last
+            std::optional<PlaneSides> sides;  // a plane's, as placed now
+        };
+        std::vector<Scenery> scenery;  // the grid's items
         BoundsGrid grid;
     } rays;
     bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
@@ -322,7 +341,8 @@ struct PhysicsWorld::Native {
             if (!proxy || !proxy->leaf) continue;
             const btVector3 slack(0.05f, 0.05f, 0.05f);
             boxes.push_back({proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack});
-            rays.scenery.push_back(&entry);
+            const bool plane = entry.component->shape() == ColliderShape::Plane;
+            rays.scenery.push_back({&entry, plane, plane ? sidesOfPlane(*entry.object) : std::nullopt});
         }
         rays.grid.build(boxes);
     }
@@ -896,14 +916,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     // Ground planes go last: by then a road or a car has mostly been hit above them, and a plane
     // the rest of the ray stays clear of can be passed over. Which object comes first never
     // changes the answer, only how much work it takes.
-    std::array<const Native::ColliderEntry*, 4> planes{};
+    std::array<const Native::RayIndex::Scenery*, 4> planes{};
     std::size_t planeCount = 0;
     for (int item : *scenery) {
-        const Native::ColliderEntry& entry = *native.rays.scenery[static_cast<std::size_t>(item)];
-        if (entry.component->shape() == ColliderShape::Plane && planeCount < planes.size())
-            planes[planeCount++] = &entry;
+        const Native::RayIndex::Scenery& seen = native.rays.scenery[static_cast<std::size_t>(item)];
+        if (seen.plane && planeCount < planes.size())
+            planes[planeCount++] = &seen;
         else
-            testCollider(entry);
+            testCollider(*seen.entry);
     }
     for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
     for (const Native::BodyEntry* entry : native.rays.bodies) {
@@ -913,7 +933,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     }
     for (std::size_t i = 0; i < planeCount; ++i) {
         const btVector3 end = nearestCollider ? from.lerp(to, std::nextafter(nearest, btScalar(2))) : to;
-        if (!clearOfPlane(*planes[i]->object, from, end)) testCollider(*planes[i]);
+        if (!planes[i]->sides || !clearOfPlane(*planes[i]->sides, from, end)) testCollider(*planes[i]->entry);
     }
 
     if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);

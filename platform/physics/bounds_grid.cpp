@@ -58,6 +58,7 @@ void BoundsGrid::build(const std::vector<Box>& boxes) {
         for (int r = covered[i].second.first; r <= covered[i].second.last; ++r)
             for (int c = covered[i].first.first; c <= covered[i].first.last; ++c)
                 cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r * columns_ + c)]++)] = static_cast<int>(i);
+    found_ = everywhere_;
 }
 
 BoundsGrid::Span BoundsGrid::span(float low, float high, float origin, int count) const {
@@ -68,7 +69,7 @@ BoundsGrid::Span BoundsGrid::span(float low, float high, float origin, int count
 }
 
 const std::vector<int>* BoundsGrid::near(const btVector3& from, const btVector3& to) const {
-    found_ = everywhere_;
+    found_.resize(everywhere_.size());  // back to the items that are near everything, its first entries
     const Span x = span(std::min(from.x(), to.x()), std::max(from.x(), to.x()), originX_, columns_);
     const Span z = span(std::min(from.z(), to.z()), std::max(from.z(), to.z()), originZ_, rows_);
     if (x.first > x.last || z.first > z.last) return &found_;

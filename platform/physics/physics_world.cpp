@@ -35,18 +35,27 @@ bool rayMayHitKind(const Collider& hit, const RaycastOptions& options) {
     return hit.layer >= 0 && hit.layer < layers::kCount && (options.layerMask & (1u << hit.layer));
 }
 
-// Whether the stretch of a ray from `from` to `end` keeps clear of a plane object, on one side of it
-// with room for rounding: then Bullet's test of the plane, which reports only where a ray crosses
-// it, has nothing to report nearer than `end`.
-bool clearOfPlane(const btCollisionObject& object, const btVector3& from, const btVector3& end) {
+// A plane object's sides in the world, when its shape is unscaled (else rays always test it).
+struct PlaneSides {
+    btVector3 normal;
+    btScalar offset = 0;
+};
+
+std::optional<PlaneSides> sidesOfPlane(const btCollisionObject& object) {
     const auto& plane = static_cast<const btStaticPlaneShape&>(*object.getCollisionShape());
-    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return false;
+    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return std::nullopt;
     const btTransform& placed = object.getWorldTransform();
     const btVector3 normal = placed.getBasis() * plane.getPlaneNormal();
-    const btScalar offset = plane.getPlaneConstant() + normal.dot(placed.getOrigin());
-    const btScalar start = normal.dot(from) - offset;
-    const btScalar stop = normal.dot(end) - offset;
-    const btScalar room = btScalar(1e-3) + btScalar(1e-5) * (from.length() + end.length() + std::fabs(offset));
+    return PlaneSides{normal, plane.getPlaneConstant() + normal.dot(placed.getOrigin())};
+}
+
+// Whether the stretch of a ray from `from` to `end` keeps clear of a plane, on one side of it with
+// room for rounding: then Bullet's test of the plane, which reports only where a ray crosses it,
+// has nothing to report nearer than `end`.
+bool clearOfPlane(const PlaneSides& plane, const btVector3& from, const btVector3& end) {
+    const btScalar start = plane.normal.dot(from) - plane.offset;
+    const btScalar stop = plane.normal.dot(end) - plane.offset;
+    const btScalar room = btScalar(1e-3) + btScalar(1e-5) * (from.length() + end.length() + std::fabs(plane.offset));
     return (start > room && stop > room) || (start < -room && stop < -room);
 }
 
@@ -54,7 +63,7 @@ bool clearOfPlane(const btCollisionObject& object, const btVector3& from, const 
 // the broadphase tree, on the ray as btCollisionWorld::rayTest prepares it.
 class BroadphaseRay {
 public:
-    BroadphaseRay(const btVector3& from, const btVector3& to) : from_(from) {
+    BroadphaseRay(const btVector3& from, const btVector3& to) : from_(from), low_(from), high_(from) {
         btVector3 direction = to - from;
         direction.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -62,22 +71,41 @@ public:
             signs_[i] = inverseDirection_[i] < btScalar(0);
         }
         lambdaMax_ = direction.dot(to - from);
+        // The slab test rounds to a few parts in a million of the ray's length; a box farther than
+        // this from the ray's own bounds cannot pass it, whatever the rounding.
+        const btScalar slack = btScalar(1e-3) + btScalar(1e-5) * std::fabs(lambdaMax_);
+        low_.setMin(to);
+        high_.setMax(to);
+        low_ -= btVector3(slack, slack, slack);
+        high_ += btVector3(slack, slack, slack);
     }
 
     bool reaches(const btCollisionObject& object) const {
         const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
         if (!proxy || !proxy->leaf) return false;
+        const btVector3& min = proxy->leaf->volume.Mins();
+        const btVector3& max = proxy->leaf->volume.Maxs();
+        // Most boxes (the other cars) are far off: two compares per axis settle them.
+        if (min.x() > high_.x() || min.y() > high_.y() || min.z() > high_.z() || max.x() < low_.x() || max.y() < low_.y() ||
+            max.z() < low_.z())
+            return false;
+        return slabsMeet(min, max);
+    }
+
+private:
+    // Out of line, so that the compares above stay inline for the many boxes they settle.
+    [[gnu::noinline]] bool slabsMeet(const btVector3& min, const btVector3& max) const {
         const btVector3 noExtent(0, 0, 0);
-        const btVector3 bounds[2] = {proxy->leaf->volume.Mins() - noExtent, proxy->leaf->volume.Maxs() - noExtent};
+        const btVector3 bounds[2] = {min - noExtent, max - noExtent};
         btScalar tmin = 1.f;
         return btRayAabb2(from_, inverseDirection_, signs_, bounds, tmin, 0.f, lambdaMax_);
     }
 
-private:
     btVector3 from_;
     btVector3 inverseDirection_;
     unsigned int signs_[3] = {};
     btScalar lambdaMax_ = 0;
+    btVector3 low_, high_;  // the ray's bounds, widened by more than the slab test's rounding
 };
 
 // Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
@@ -185,7 +213,12 @@ struct PhysicsWorld::Native {
         bool stale = true;
         std::vector<const BodyEntry*> bodies;
         std::vector<const ColliderEntry*> moving;   // triggers riding on bodies
-        std::vector<const ColliderEntry*> scenery;  // the grid's items
+        struct Scenery {
+            const ColliderEntry* entry = nullptr;
+            bool plane = false;               // a ground plane, tested last
+            std::optional<PlaneSides> sides;  // a plane's, as placed now
+        };
+        std::vector<Scenery> scenery;  // the grid's items
         BoundsGrid grid;
     } rays;
     bool stepping = false;  // inside physicsStep, between its sync from the scene and its sync back
@@ -314,7 +347,8 @@ struct PhysicsWorld::Native {
             if (!proxy || !proxy->leaf) continue;
             const btVector3 slack(0.05f, 0.05f, 0.05f);
             boxes.push_back({proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack});
-            rays.scenery.push_back(&entry);
+            const bool plane = entry.component->shape() == ColliderShape::Plane;
+            rays.scenery.push_back({&entry, plane, plane ? sidesOfPlane(*entry.object) : std::nullopt});
         }
         rays.grid.build(boxes);
     }
@@ -543,6 +577,32 @@ struct PhysicsWorld::Native {
         return found == bodies.end() || found->second.component != &body ? nullptr : &found->second;
     }
     BodyEntry* entryOf(RigidBody& body) { return const_cast<BodyEntry*>(std::as_const(*this).entryOf(body)); }
+
+    // The four wheels of a car ask about its body a dozen times each in a substep, in which the body
+    // can neither move nor be rebuilt: within the hooks of one substep it is looked up, and placed,
+    // once. `pass` tells the substeps apart; a body joining or leaving the world bumps bodyChanges.
+    struct HookBody {
+        const RigidBody* component = nullptr;
+        BodyEntry* entry = nullptr;
+        std::uint64_t pass = 0;
+        std::uint64_t changes = 0;
+        std::optional<Quat> rotation;
+        std::optional<Vec3> position;
+    };
+    bool inHooks = false;
+    std::uint64_t hookPass = 0;
+    HookBody hookBody;
+
+    HookBody* inHookPass(const RigidBody& body) {
+        if (!inHooks) return nullptr;
+        if (hookBody.component != &body || hookBody.pass != hookPass || hookBody.changes != bodyChanges)
+            hookBody = {&body, entryOf(const_cast<RigidBody&>(body)), hookPass, bodyChanges, std::nullopt, std::nullopt};
+        return &hookBody;
+    }
+    BodyEntry* entryNow(const RigidBody& body) {
+        const HookBody* known = inHookPass(body);
+        return known ? known->entry : entryOf(const_cast<RigidBody&>(body));
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : native_(std::make_unique<Native>()) {
@@ -677,35 +737,43 @@ void PhysicsWorld::wakeUp(RigidBody& body) {
 }
 
 Vec3 PhysicsWorld::pointVelocity(const RigidBody& body, Vec3 worldPoint) const {
-    const auto* entry = native_->entryOf(body);
+    const auto* entry = native_->entryNow(body);
     if (!entry || !entry->body) return {};
     return vec(entry->body->getVelocityInLocalPoint(bt(worldPoint) - entry->body->getCenterOfMassPosition()));
 }
 
 float PhysicsWorld::impulseDenominator(const RigidBody& body, Vec3 worldPoint, Vec3 direction) const {
-    const auto* entry = native_->entryOf(body);
+    const auto* entry = native_->entryNow(body);
     if (!entry || !entry->body || entry->kinematic) return 0;
     return entry->body->computeImpulseDenominator(bt(worldPoint), bt(direction));
 }
 
 void PhysicsWorld::applyImpulse(RigidBody& body, Vec3 impulse, Vec3 worldPoint) {
-    auto* entry = native_->entryOf(body);
+    auto* entry = native_->entryNow(body);
     if (!entry || !entry->body || entry->kinematic) return;
     entry->body->applyImpulse(bt(impulse), bt(worldPoint) - entry->body->getCenterOfMassPosition());
 }
 
 Vec3 PhysicsWorld::bodyPosition(const RigidBody& body) const {
-    const auto* entry = native_->entryOf(body);
+    Native::HookBody* known = native_->inHookPass(body);
+    if (known && known->position) return *known->position;
+    const auto* entry = known ? known->entry : native_->entryOf(body);
     if (!entry || !entry->body) return body.object().transform().position();
     const btTransform& placed = entry->body->getWorldTransform();
     const Quat rotation = quat(placed.getRotation());
-    return vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale());
+    const Vec3 position = vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale());
+    if (known) known->position = position;
+    return position;
 }
 
 Quat PhysicsWorld::bodyRotation(const RigidBody& body) const {
-    const auto* entry = native_->entryOf(body);
+    Native::HookBody* known = native_->inHookPass(body);
+    if (known && known->rotation) return *known->rotation;
+    const auto* entry = known ? known->entry : native_->entryOf(body);
     if (!entry || !entry->body) return body.object().transform().rotation();
-    return quat(entry->body->getWorldTransform().getRotation()).normalized();
+    const Quat rotation = quat(entry->body->getWorldTransform().getRotation()).normalized();
+    if (known) known->rotation = rotation;
+    return rotation;
 }
 
 void PhysicsWorld::addSubstepHook(SubstepHook& hook) {
@@ -732,8 +800,11 @@ void PhysicsWorld::substep(float seconds) {
     // always favouring one side of a car, which would steer it off a straight line.
     const std::size_t count = native_->hooks.size();
     const bool reversed = (substepCount_++ % 2) == 1;
+    ++native_->hookPass;
+    native_->inHooks = true;
     for (std::size_t i = 0; i < count && i < native_->hooks.size(); ++i)
         native_->hooks[reversed ? count - 1 - i : i]->beforeSubstep(seconds);
+    native_->inHooks = false;
 }
 
 void PhysicsWorld::physicsStep(Scene& scene, float seconds) {
@@ -804,6 +875,7 @@ struct ClosestRayHit : btCollisionWorld::RayResultCallback {
     // looking up the scene (within a step); else each hit's collider is asked.
     bool ownerKnown = false;
     RigidBody* owner = nullptr;
+    Collider* only = nullptr;  // the tested object's one collider, if it has one, found without a lookup
     Collider* collider = nullptr;
     btVector3 normal;
     ClosestRayHit(const PhysicsWorld::Native& n, const RaycastOptions& o) : native(n), options(o) {}
@@ -827,7 +899,7 @@ std::optional<RaycastHit> rayHit(Vec3 origin, Vec3 unit, float maxDistance, btSc
 btScalar ClosestRayHit::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const bool compound = result.m_collisionObject->getUserIndex2() == PhysicsWorld::Native::kBodyKind;
-    Collider* hit = native.colliderOf(result.m_collisionObject, compound ? child : -1);
+    Collider* hit = only ? only : native.colliderOf(result.m_collisionObject, compound ? child : -1);
     if (!hit || !rayMayHitKind(*hit, options)) return m_closestHitFraction;
     if (options.ignoreBody && (ownerKnown ? owner : hit->attachedRigidBody()) == options.ignoreBody) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
@@ -854,25 +926,25 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!scenery) return raycastThroughBroadphase(origin, direction, maxDistance, options);
 
     const BroadphaseRay broadphase(from, to);
-    const btTransform rayFrom = placedAt(from);
-    const btTransform rayTo = placedAt(to);
     btScalar nearest = 1;
     Collider* nearestCollider = nullptr;
     RigidBody* nearestOwner = nullptr;
     btVector3 nearestNormal;
     bool tied = false;
-    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, RigidBody* owner) {
+    const auto test = [&](btCollisionObject& object, const TriangleRayGrid* triangles, RigidBody* owner, Collider* only) {
         ClosestRayHit candidate(native, options);
         if (!candidate.needsCollision(object.getBroadphaseHandle())) return;
         // Within a step the sync has just matched every collider to the body it is attached to.
         candidate.ownerKnown = native.stepping;
         candidate.owner = owner;
+        candidate.only = only;
         // Hits as near as the nearest so far still come through, so that a tie shows.
         if (nearestCollider) candidate.m_closestHitFraction = std::nextafter(nearest, btScalar(2));
         if (triangles)
             triangles->rayTest(object, from, to, candidate);
         else
-            btCollisionWorld::rayTestSingle(rayFrom, rayTo, &object, object.getCollisionShape(), object.getWorldTransform(), candidate);
+            btCollisionWorld::rayTestSingle(placedAt(from), placedAt(to), &object, object.getCollisionShape(), object.getWorldTransform(),
+                                            candidate);
         if (!candidate.collider) return;
         if (!nearestCollider || candidate.m_closestHitFraction < nearest) {
             nearest = candidate.m_closestHitFraction;
@@ -886,30 +958,30 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     };
     const auto testCollider = [&](const Native::ColliderEntry& entry) {
         if (broadphase.reaches(*entry.object) && rayMayHitKind(*entry.component, options))
-            test(*entry.object, entry.rayGrid.get(), entry.body);
+            test(*entry.object, entry.rayGrid.get(), entry.body, entry.component);
     };
 
     // Ground planes go last: by then a road or a car has mostly been hit above them, and a plane
     // the rest of the ray stays clear of can be passed over. Which object comes first never
     // changes the answer, only how much work it takes.
-    std::array<const Native::ColliderEntry*, 4> planes{};
+    std::array<const Native::RayIndex::Scenery*, 4> planes{};
     std::size_t planeCount = 0;
     for (int item : *scenery) {
-        const Native::ColliderEntry& entry = *native.rays.scenery[static_cast<std::size_t>(item)];
-        if (entry.component->shape() == ColliderShape::Plane && planeCount < planes.size())
-            planes[planeCount++] = &entry;
+        const Native::RayIndex::Scenery& seen = native.rays.scenery[static_cast<std::size_t>(item)];
+        if (seen.plane && planeCount < planes.size())
+            planes[planeCount++] = &seen;
         else
-            testCollider(entry);
+            testCollider(*seen.entry);
     }
     for (const Native::ColliderEntry* entry : native.rays.moving) testCollider(*entry);
     for (const Native::BodyEntry* entry : native.rays.bodies) {
         // A car's own shape takes none of its suspension rays.
         if (native.stepping && options.ignoreBody == entry->component) continue;
-        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component);
+        if (broadphase.reaches(*entry->body)) test(*entry->body, nullptr, entry->component, nullptr);
     }
     for (std::size_t i = 0; i < planeCount; ++i) {
         const btVector3 end = nearestCollider ? from.lerp(to, std::nextafter(nearest, btScalar(2))) : to;
-        if (!clearOfPlane(*planes[i]->object, from, end)) testCollider(*planes[i]);
+        if (!planes[i]->sides || !clearOfPlane(*planes[i]->sides, from, end)) testCollider(*planes[i]->entry);
     }
 
     if (tied) return raycastThroughBroadphase(origin, direction, maxDistance, options);
@@ -929,7 +1001,10 @@ std::optional<RaycastHit> PhysicsWorld::raycastThroughBroadphase(Vec3 origin, Ve
                   callback.normal);
 }
 
-void PhysicsWorld::syncWithScene() { native_->syncFromObjects(); }
+void PhysicsWorld::syncWithScene() {
+    native_->syncFromObjects();
+    ++native_->hookPass;  // it may have moved the bodies that hooks asked about
+}
 
 std::optional<SweepHit> PhysicsWorld::sweep(const Collider& shape, Vec3 from, Vec3 to, const RigidBody* ignoreBody) const {
     const Vec3 motion = to - from;

@@ -85,20 +85,17 @@ void walkTheTree(const btCollisionObject& object, const btCollisionShape& shape,
 
 struct TriangleRayGrid::WalkRay {
     btVector3 source;
+    btVector3 target;
+    unsigned short boxMin[3] = {};
+    unsigned short boxMax[3] = {};
+    // The slab test of a leaf's box, prepared as the tree walk prepares it, but only once a
+    // triangle is crossed: few are.
+    bool slabsPrepared = false;
     btVector3 inverseDirection;
     unsigned int sign[3] = {};
     btScalar lambdaMax = 0;
-    unsigned short boxMin[3] = {};
-    unsigned short boxMax[3] = {};
 
-    WalkRay(const btQuantizedBvh& tree, const btVector3& from, const btVector3& to) : source(from) {
-        btVector3 direction = to - from;
-        direction.safeNormalize();
-        lambdaMax = direction.dot(to - from);
-        for (int i = 0; i < 3; ++i) {
-            inverseDirection[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
-            sign[i] = inverseDirection[i] < btScalar(0);
-        }
+    WalkRay(const btQuantizedBvh& tree, const btVector3& from, const btVector3& to) : source(from), target(to) {
         btVector3 low = from;
         low.setMin(to);
         btVector3 high = from;
@@ -108,6 +105,18 @@ struct TriangleRayGrid::WalkRay {
         high += noExtent;
         tree.quantizeWithClamp(boxMin, low, 0);
         tree.quantizeWithClamp(boxMax, high, 1);
+    }
+
+    void prepareSlabs() {
+        if (slabsPrepared) return;
+        slabsPrepared = true;
+        btVector3 direction = target - source;
+        direction.safeNormalize();
+        lambdaMax = direction.dot(target - source);
+        for (int i = 0; i < 3; ++i) {
+            inverseDirection[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+            sign[i] = inverseDirection[i] < btScalar(0);
+        }
     }
 };
 
@@ -144,6 +153,9 @@ TriangleRayGrid::TriangleRayGrid(btBvhTriangleMeshShape& mesh) : mesh_(&mesh) {
             leaf.corners[static_cast<std::size_t>(j)] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
         }
         arrays.unLockReadOnlyVertexBase(node.getPartId());
+        leaf.normal = (leaf.corners[1] - leaf.corners[0]).cross(leaf.corners[2] - leaf.corners[0]);
+        leaf.offset = leaf.corners[0].dot(leaf.normal);
+        leaf.edgeTolerance = leaf.normal.length2() * btScalar(-0.0001);
         leaves_.push_back(leaf);
     }
     if (leaves_.empty()) return;
@@ -227,16 +239,42 @@ TriangleRayGrid::Span TriangleRayGrid::span(float low, float high, float origin,
     return {first < 0 ? 0 : static_cast<int>(first), last >= static_cast<float>(count) ? count - 1 : static_cast<int>(last)};
 }
 
-void TriangleRayGrid::testLeaf(const Leaf& leaf, const WalkRay& ray, btTriangleRaycastCallback& triangles) const {
+// Bullet's ray–triangle test (btTriangleRaycastCallback::processTriangle) step for step, with the
+// triangle's plane worked out once: the same float operations in the same order give the same bits.
+void TriangleRayGrid::testLeaf(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles) const {
     if (!testQuantizedAabbAgainstQuantizedAabb(ray.boxMin, ray.boxMax, leaf.boxMin, leaf.boxMax)) return;
-    btVector3 bounds[2] = {tree_->unQuantize(leaf.boxMin), tree_->unQuantize(leaf.boxMax)};
-    const btVector3 noExtent(0, 0, 0);
-    bounds[0] -= noExtent;
-    bounds[1] -= noExtent;
+    const btScalar fromSide = leaf.normal.dot(triangles.m_from) - leaf.offset;
+    const btScalar toSide = leaf.normal.dot(triangles.m_to) - leaf.offset;
+    if (fromSide * toSide >= btScalar(0.0)) return;  // both ends on one side of the plane
+    const bool backFacing = fromSide <= btScalar(0.0);
+    if ((triangles.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) && backFacing) return;
+    const btScalar distance = fromSide / (fromSide - toSide);
+    if (!(distance < triangles.m_hitFraction)) return;
+    btVector3 point;
+    point.setInterpolate3(triangles.m_from, triangles.m_to, distance);
+    const btVector3 toCorner0 = leaf.corners[0] - point;
+    const btVector3 toCorner1 = leaf.corners[1] - point;
+    if (!(toCorner0.cross(toCorner1).dot(leaf.normal) >= leaf.edgeTolerance)) return;
+    const btVector3 toCorner2 = leaf.corners[2] - point;
+    if (!(toCorner1.cross(toCorner2).dot(leaf.normal) >= leaf.edgeTolerance)) return;
+    if (!(toCorner2.cross(toCorner0).dot(leaf.normal) >= leaf.edgeTolerance)) return;
+    reportCrossing(leaf, ray, triangles, distance, backFacing);
+}
+
+// Kept out of testLeaf, which most triangles leave early, so that its own work stays light.
+[[gnu::noinline]] void TriangleRayGrid::reportCrossing(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles,
+                                                      btScalar distance, bool backFacing) const {
+    // The tree walk tests the leaf's box before the triangle; both tests only ever reject, so the
+    // box is left for the few triangles the ray crosses.
+    ray.prepareSlabs();
+    const btVector3 bounds[2] = {tree_->unQuantize(leaf.boxMin), tree_->unQuantize(leaf.boxMax)};
     btScalar param = 1.0;
     if (!btRayAabb2(ray.source, ray.inverseDirection, ray.sign, bounds, param, 0.0f, ray.lambdaMax)) return;
-    btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
-    triangles.processTriangle(corners, leaf.part, leaf.triangle);
+
+    btVector3 normal = leaf.normal;
+    normal.normalize();
+    const bool flipped = !(triangles.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) && backFacing;
+    triangles.m_hitFraction = triangles.reportHit(flipped ? -normal : normal, distance, leaf.part, leaf.triangle);
 }
 
 void TriangleRayGrid::rayTest(const btCollisionObject& object, const btVector3& from, const btVector3& to,
@@ -254,7 +292,7 @@ void TriangleRayGrid::rayTest(const btCollisionObject& object, const btVector3& 
 
     Bridge triangles(fromLocal, toLocal, callback, object, placed.getBasis());
     triangles.m_hitFraction = callback.m_closestHitFraction;
-    const WalkRay ray(*tree_, fromLocal, toLocal);
+    WalkRay ray(*tree_, fromLocal, toLocal);
     const auto cellRange = [&](int r, int c) {
         const auto at = static_cast<std::size_t>(r * columns_ + c);
         return std::pair{cellLeaves_.begin() + cellStart_[at], cellLeaves_.begin() + cellStart_[at + 1]};

@@ -32,6 +32,10 @@ public:
 private:
     struct Leaf {
         std::array<btVector3, 3> corners;  // in the mesh's frame, as the tree walk reads them
+        // Bullet's triangle test works these out for every ray; they depend on the corners alone.
+        btVector3 normal;                  // (corner 1 − corner 0) × (corner 2 − corner 0), not unit length
+        btScalar offset = 0;               // corner 0 · normal
+        btScalar edgeTolerance = 0;        // how far inside an edge a hit must be, in the normal's scale (≤ 0)
         unsigned short boxMin[3];          // the leaf's quantized box
         unsigned short boxMax[3];
         int part = 0;
@@ -47,7 +51,9 @@ private:
 
     void bin(const std::vector<std::array<float, 5>>& bounds);  // per leaf: min a, min b, max a, max b, margin
     Span span(float low, float high, float origin, int count) const;
-    void testLeaf(const Leaf& leaf, const WalkRay& ray, btTriangleRaycastCallback& triangles) const;
+    void testLeaf(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles) const;
+    // The rest of the tree walk's tests for a triangle the ray crosses, and its report.
+    void reportCrossing(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles, btScalar distance, bool backFacing) const;
 
     btBvhTriangleMeshShape* mesh_;
     const btQuantizedBvh* tree_ = nullptr;  // null: the tree is not quantized, so Bullet walks it

@@ -127,7 +127,7 @@ void WheelCollider::beforeSubstep(float seconds) {
     state_.steerAngle = steerAngle;
     state_.otherWheelsMotorTorque = 0;
     for (const auto& other : vehicle_)
-        if (other && other.get() != this) state_.otherWheelsMotorTorque += std::fabs(other->motorTorque);
+        if (const WheelCollider* wheel = other.get(); wheel && wheel != this) state_.otherWheelsMotorTorque += std::fabs(wheel->motorTorque);
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.

@@ -18,7 +18,15 @@ constexpr float kStaticHoldSpeed = 0.2f;
 constexpr float kMinimumWheelInertia = 1e-4f;  // kg·m²
 
 float wrapRadians(float angle) {
-    float wrapped = std::fmod(angle, kTwoPi);
+    // fmod's own answer without the call where a wheel's angle nearly always is, less than a turn
+    // outside [0, 2π): the angle itself, or one turn less (exact, by Sterbenz's lemma).
+    float wrapped = 0;
+    if (angle > -kTwoPi && angle < kTwoPi)
+        wrapped = angle;
+    else if (angle >= kTwoPi && angle < 2 * kTwoPi)
+        wrapped = angle - kTwoPi;
+    else
+        wrapped = std::fmod(angle, kTwoPi);
     if (wrapped < 0) wrapped += kTwoPi;
     // fmod of a value just below 0 can round up to 2π itself.
     return wrapped >= kTwoPi ? 0.0f : wrapped;
@@ -107,9 +115,11 @@ TyreImpulses tyreImpulses(const WheelSettings& settings, const Slips& slip, floa
 
 std::optional<TyreImpulses> staticHold(const WheelSettings& settings, float load, const ContactMotion& motion,
                                        float angularVelocity, float motorTorque, float h) {
+    // A driven wheel is never held, so its speeds need no working out.
+    if (motorTorque != 0) return std::nullopt;
     const float contactSpeed = std::hypot(motion.longitudinalSpeed, motion.lateralSpeed);
     const float rimSpeed = std::fabs(angularVelocity * settings.radius);
-    if (motorTorque != 0 || contactSpeed >= kStaticHoldSpeed || rimSpeed >= kStaticHoldSpeed) return std::nullopt;
+    if (contactSpeed >= kStaticHoldSpeed || rimSpeed >= kStaticHoldSpeed) return std::nullopt;
 
     // An immovable body needs no hold.
     const auto cancel = [](float speed, float inverseMass) { return inverseMass > 0 ? -speed / inverseMass : 0.0f; };

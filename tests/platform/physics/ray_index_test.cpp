@@ -90,6 +90,9 @@ TEST_F(RayIndex, GivesBulletsOwnHitOnMeshesPlaneBoxesAndAMovingBody) {
         {"down a quad's diagonal edge", {0.25f, 2, 0.25f}, down, 5, &plain},
         {"down an edge between quads", {1, 2, 0.4f}, down, 5, &plain},
         {"down through a vertex", {2, 2, -3}, down, 5, &plain},
+        // The triangle test lets a ray through up to about 1e-4 m outside a 1 m quad's edge.
+        {"just past the mesh's edge, within the edge tolerance", {8.00005f, 2, 0.3f}, down, 5, &plain},
+        {"just past the mesh's edge, beyond the edge tolerance", {8.0005f, 2, 0.3f}, down, 5, &plain},
         {"along an edge, grazing", {-7, 0, 1}, Vec3::right(), 14, &plain},
         {"up from under the mesh", {0.3f, -0.5f, 0.7f}, Vec3::up(), 5, &plain},
         {"too short to reach", {0.3f, 2, 0.7f}, down, 1.5f, &plain},

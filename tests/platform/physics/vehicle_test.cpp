@@ -63,6 +63,26 @@ TEST_F(Vehicle, SettlesAtItsTargetPositionAndDoesNotCreep) {
     }
 }
 
+TEST_F(Vehicle, ATeleportedCarStandsOnTheGroundWhereItWasPut) {
+    steps(150);
+    // A 1 m high block off to the side; the car is put on it, turned to face +x.
+    SceneObject& block = scene().createObject("Block");
+    block.transform().setPosition({30, 0.5f, 0});
+    block.addComponent<BoxCollider>().size = {8, 1, 8};
+    car->transform().setPositionAndRotation({30, 1.05f, 0}, Quat::euler(0, 90, 0));
+    steps(1);
+    for (const auto* wheel : wheels) {
+        const auto hit = wheel->groundHit();
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);  // the block's top, not the road left behind
+        EXPECT_NEAR(hit->point.x, 30.0f, 2.0f);
+        EXPECT_GT(dot(hit->forwardDir, Vec3::right()), 0.99f);
+    }
+    steps(150);
+    for (const auto* wheel : wheels) EXPECT_NEAR(wheel->suspensionCompression(), 0.125f, 0.01f);
+    EXPECT_NEAR(car->transform().position().x, 30.0f, 0.05f);
+}
+
 TEST_F(Vehicle, ConstantTorqueReachesASteadyTopSpeed) {
     // With linear drag d the body's loss is m·d·v, and the wheels' own damping c·ω: the speed
     // settles where 4·(T − c·v/r)/r = m·d·v.

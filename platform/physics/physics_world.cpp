@@ -94,9 +94,10 @@ public:
 };
 
 // Bullet recomputes the bounds of every object in every substep. A static object's stay what they
-// were until it is moved (or its shape changes), which bumps its update revision; until then the
-// bounds already in the broadphase are handed back to it as they are, so that the broadphase's own
-// bookkeeping (which objects it counts as recently moved) goes exactly as before.
+// were until it is moved (or its shape changes), which bumps its update revision; until then it is
+// left alone, so the broadphase settles it among its fixed objects instead of walking it again in
+// every substep. A moved one has its bounds recomputed, which brings it back among the moving ones
+// and pairs it anew.
 class SceneryAwareWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -105,16 +106,12 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (proxy && object->isStaticObject() && object->getUserIndex3() == object->getUpdateRevisionInternal()) {
-                const btVector3 min = proxy->m_aabbMin;
-                const btVector3 max = proxy->m_aabbMax;
-                m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
-                continue;
+            if (object->isStaticObject()) {
+                // User index 3 is ours: the revision the bounds in the broadphase were computed at.
+                if (object->getUserIndex3() == object->getUpdateRevisionInternal()) continue;
+                object->setUserIndex3(object->getUpdateRevisionInternal());
             }
             updateSingleAabb(object);
-            // User index 3 is ours: the revision the bounds in the broadphase were computed at.
-            if (object->isStaticObject()) object->setUserIndex3(object->getUpdateRevisionInternal());
         }
     }
 };

@@ -148,5 +148,25 @@ TEST_F(Bodies, AStaticTriangleMeshCarriesABody) {
     EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
 }
 
+// Scenery left alone for a while settles in the broadphase; moving it must still be seen by what
+// touches it and by rays.
+TEST_F(Bodies, SceneryMovedLongAfterItSettledCarriesABodyAtItsNewPlace) {
+    SceneObject& shelf = scene().createObject("Shelf");
+    shelf.addComponent<BoxCollider>().size = {4, 1, 4};
+    RigidBody& body = box({0, 1.5f, 0});
+    physics->keepAwake(body);  // a sleeping body is not woken by scenery moving away under it
+    steps(100);
+    ASSERT_NEAR(body.object().transform().position().y, 1.0f, 0.05f);
+
+    shelf.transform().setPosition({0, -5, 0});
+    steps(150);
+    EXPECT_NEAR(body.object().transform().position().y, -4.0f, 0.05f) << "fell onto the shelf where it now is";
+    EXPECT_NEAR(body.object().transform().position().x, 0.0f, 0.05f);
+    const auto hit = physics->raycast({1.5f, 10, 1.5f}, -Vec3::up(), 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &shelf);
+    EXPECT_NEAR(hit->point.y, -4.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace redline::testing

@@ -82,15 +82,58 @@ private:
 
 // Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
 // of a frozen (kinematic) car, and a trigger riding on a body of static scenery.
+//
+// The endless ground plane is paired with every body, and Bullet tests each of the body's shapes
+// against it in every substep. A body whose bounds stay clear of the plane by more than the contact
+// distance cannot touch it, and while their contacts are empty that test has nothing to add or drop.
 class TriggerAwareDispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit TriggerAwareDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        setNearCallback(&TriggerAwareDispatcher::testPair);
+    }
+
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
         if (!trigger) return btCollisionDispatcher::needsCollision(a, b);
         if (a->isStaticObject() && b->isStaticObject()) return false;  // scenery meeting scenery never changes
         return a->isActive() || b->isActive() || a->isKinematicObject() || b->isKinematicObject();
     }
+
+private:
+    static constexpr btScalar kPlaneClearance = 1e-3f;  // m kept beyond the contact distance, for rounding
+
+    static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        if (!static_cast<TriggerAwareDispatcher&>(dispatcher).clearOfGroundPlane(pair)) defaultNearCallback(pair, dispatcher, info);
+    }
+
+    bool clearOfGroundPlane(const btBroadphasePair& pair) {
+        // The first test of a pair sets up its contacts, as it always has.
+        if (!pair.m_algorithm) return false;
+        const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const bool planeFirst = first->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
+        const auto* plane = planeFirst ? first : static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (plane->getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
+        const auto& shape = static_cast<const btStaticPlaneShape&>(*plane->getCollisionShape());
+        if (shape.getLocalScaling() != btVector3(1, 1, 1)) return false;
+
+        contacts_.resize(0);
+        pair.m_algorithm->getAllContactManifolds(contacts_);
+        btScalar reach = 0;
+        for (int i = 0; i < contacts_.size(); ++i) {
+            if (contacts_[i]->getNumContacts() > 0) return false;
+            reach = std::max(reach, contacts_[i]->getContactBreakingThreshold());
+        }
+        // The body's bounds in the broadphase hold all of its shapes, margins included.
+        const btBroadphaseProxy& body = planeFirst ? *pair.m_pProxy1 : *pair.m_pProxy0;
+        const btTransform& placed = plane->getWorldTransform();
+        const btVector3 normal = placed.getBasis() * shape.getPlaneNormal();
+        const btVector3 centre = (body.m_aabbMin + body.m_aabbMax) * btScalar(0.5);
+        const btVector3 half = (body.m_aabbMax - body.m_aabbMin) * btScalar(0.5);
+        const btScalar lowest = normal.dot(centre) - half.dot(normal.absolute()) - shape.getPlaneConstant() - normal.dot(placed.getOrigin());
+        return lowest > reach + kPlaneClearance;
+    }
+
+    btManifoldArray contacts_;
 };
 
 // Bullet recomputes the bounds of every object in every substep. A static object's stay what they

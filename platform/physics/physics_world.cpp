@@ -295,6 +295,16 @@ struct PhysicsWorld::Native {
             meshHolder->meshArrays = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(meshHolder->meshIndices.size() / 3), meshHolder->meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
                 static_cast<int>(mesh->positions.size()), meshHolder->meshPositions.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            // Left to itself Bullet finds the mesh's bounds with six searches over every triangle; the
+            // corners the triangles use give the very same bounds in one pass.
+            btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            btVector3 high = -low;
+            for (const int index : meshHolder->meshIndices) {
+                const btScalar* corner = &meshHolder->meshPositions[3 * static_cast<std::size_t>(index)];
+                low.setMin(btVector3(corner[0], corner[1], corner[2]));
+                high.setMax(btVector3(corner[0], corner[1], corner[2]));
+            }
+            meshHolder->meshArrays->setPremadeAabb(low, high);
             shape = std::make_unique<btBvhTriangleMeshShape>(meshHolder->meshArrays.get(), true);
             break;
         }

@@ -14,6 +14,7 @@
 #include "app/presentation.h"
 #include "app/race_observer.h"
 #include "app/report.h"
+#include "app/start_jitter.h"
 #include "garage/stored_settings.h"
 #include "platform/audio/sound_device.h"
 #include "platform/core/log.h"
@@ -127,6 +128,7 @@ int run(const Options& options) {
 
     if (!openStartScene(engine, options.scene)) return kExitRefused;
     engine.scenes().switchIfReady();
+    if (options.startJitterSeed && engine.scene()) jitterStartPositions(*engine.scene(), *options.startJitterSeed);
 
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;

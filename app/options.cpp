@@ -122,6 +122,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--quality", options.quality, "graphics quality level (name or index)");
     cli.add_flag("--gles", options.gles, "draw with OpenGL ES 3.0, as phones have it (chosen anyway when desktop OpenGL is missing)");
     cli.add_option("--seed", options.seed, "seed of the random numbers");
+    cli.add_option("--start-jitter-seed", options.startJitterSeed,
+                   "developer: start every car of the first scene 0.1 mm off its grid place, in a direction drawn from this seed "
+                   "(scripts/race-ensemble runs a set of such races)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -25,6 +25,9 @@ struct Options {
     std::string quality;          // graphics quality level by name or index; empty: the default
     bool gles = false;            // draw with OpenGL ES 3.0 even where desktop OpenGL is available
     std::uint64_t seed = 0x5eed;
+    // Moves every car of the start scene 0.1 mm off its grid place, in a direction drawn from this
+    // seed: one member of an ensemble of races that differ only in the last bits of their start.
+    std::optional<std::uint64_t> startJitterSeed;
 };
 
 // Parses argv; returns the exit code to end with when the program should stop (after --help or a

@@ -110,21 +110,65 @@ private:
 
 // Bullet pairs nothing that is static or kinematic on both sides; a trigger volume must still hear
 // of a frozen (kinematic) car, and a trigger riding on a body of static scenery.
+//
+// The endless ground plane is paired with every body, and Bullet tests each of the body's shapes
+// against it in every substep. A body whose bounds stay clear of the plane by more than the contact
+// distance cannot touch it, and while their contacts are empty that test has nothing to add or drop.
 class TriggerAwareDispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit TriggerAwareDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        setNearCallback(&TriggerAwareDispatcher::testPair);
+    }
+
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
         if (!trigger) return btCollisionDispatcher::needsCollision(a, b);
         if (a->isStaticObject() && b->isStaticObject()) return false;  // scenery meeting scenery never changes
         return a->isActive() || b->isActive() || a->isKinematicObject() || b->isKinematicObject();
     }
+
+private:
+    static constexpr btScalar kPlaneClearance = 1e-3f;  // m kept beyond the contact distance, for rounding
+
+    static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        if (!static_cast<TriggerAwareDispatcher&>(dispatcher).clearOfGroundPlane(pair)) defaultNearCallback(pair, dispatcher, info);
+    }
+
+    bool clearOfGroundPlane(const btBroadphasePair& pair) {
+        // The first test of a pair sets up its contacts, as it always has.
+        if (!pair.m_algorithm) return false;
+        const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const bool planeFirst = first->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
+        const auto* plane = planeFirst ? first : static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (plane->getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
+        const auto& shape = static_cast<const btStaticPlaneShape&>(*plane->getCollisionShape());
+        if (shape.getLocalScaling() != btVector3(1, 1, 1)) return false;
+
+        contacts_.resize(0);
+        pair.m_algorithm->getAllContactManifolds(contacts_);
+        btScalar reach = 0;
+        for (int i = 0; i < contacts_.size(); ++i) {
+            if (contacts_[i]->getNumContacts() > 0) return false;
+            reach = std::max(reach, contacts_[i]->getContactBreakingThreshold());
+        }
+        // The body's bounds in the broadphase hold all of its shapes, margins included.
+        const btBroadphaseProxy& body = planeFirst ? *pair.m_pProxy1 : *pair.m_pProxy0;
+        const btTransform& placed = plane->getWorldTransform();
+        const btVector3 normal = placed.getBasis() * shape.getPlaneNormal();
+        const btVector3 centre = (body.m_aabbMin + body.m_aabbMax) * btScalar(0.5);
+        const btVector3 half = (body.m_aabbMax - body.m_aabbMin) * btScalar(0.5);
+        const btScalar lowest = normal.dot(centre) - half.dot(normal.absolute()) - shape.getPlaneConstant() - normal.dot(placed.getOrigin());
+        return lowest > reach + kPlaneClearance;
+    }
+
+    btManifoldArray contacts_;
 };
 
 // Bullet recomputes the bounds of every object in every substep. A static object's stay what they
-// were until it is moved (or its shape changes), which bumps its update revision; until then the
-// bounds already in the broadphase are handed back to it as they are, so that the broadphase's own
-// bookkeeping (which objects it counts as recently moved) goes exactly as before.
+// were until it is moved (or its shape changes), which bumps its update revision; until then it is
+// left alone, so the broadphase settles it among its fixed objects instead of walking it again in
+// every substep. A moved one has its bounds recomputed, which brings it back among the moving ones
+// and pairs it anew.
 class SceneryAwareWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -133,16 +177,12 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (proxy && object->isStaticObject() && object->getUserIndex3() == object->getUpdateRevisionInternal()) {
-                const btVector3 min = proxy->m_aabbMin;
-                const btVector3 max = proxy->m_aabbMax;
-                m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
-                continue;
+            if (object->isStaticObject()) {
+                // User index 3 is ours: the revision the bounds in the broadphase were computed at.
+                if (object->getUserIndex3() == object->getUpdateRevisionInternal()) continue;
+                object->setUserIndex3(object->getUpdateRevisionInternal());
             }
             updateSingleAabb(object);
-            // User index 3 is ours: the revision the bounds in the broadphase were computed at.
-            if (object->isStaticObject()) object->setUserIndex3(object->getUpdateRevisionInternal());
         }
     }
 };
@@ -294,6 +334,16 @@ struct PhysicsWorld::Native {
             meshHolder->meshArrays = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(meshHolder->meshIndices.size() / 3), meshHolder->meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
                 static_cast<int>(mesh->positions.size()), meshHolder->meshPositions.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            // Left to itself Bullet finds the mesh's bounds with six searches over every triangle; the
+            // corners the triangles use give the very same bounds in one pass.
+            btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            btVector3 high = -low;
+            for (const int index : meshHolder->meshIndices) {
+                const btScalar* corner = &meshHolder->meshPositions[3 * static_cast<std::size_t>(index)];
+                low.setMin(btVector3(corner[0], corner[1], corner[2]));
+                high.setMax(btVector3(corner[0], corner[1], corner[2]));
+            }
+            meshHolder->meshArrays->setPremadeAabb(low, high);
             shape = std::make_unique<btBvhTriangleMeshShape>(meshHolder->meshArrays.get(), true);
             break;
         }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,47 @@ TEST(ScriptedRace, TheRestartButtonLoadsTheMapAgainBehindTheLoadingPanel) {
     // Three seconds after the press the new race's countdown still runs and the cars stand on the grid.
     EXPECT_EQ(report["hud"]["timeLeftText"], "1");
     for (const auto& car : report["cars"]) EXPECT_LT(car["KPH"].get<double>(), 1.0) << car.dump();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace redline::testing;
+
+// Every car's position on the grid, by name, while the countdown holds the cars still.
+std::map<std::string, std::vector<double>> gridPositions(const std::string& jitter, const std::filesystem::path& dataDir) {
+    std::filesystem::remove_all(dataDir);
+    const auto run = runRedline("--headless --scene superMarioMap --autopilot --seconds 1 --report json --data-dir " + dataDir.string() + jitter);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto report = reportOf(run);
+    std::map<std::string, std::vector<double>> positions;
+    for (const auto& car : report["cars"]) positions[car["name"]] = car["position"].get<std::vector<double>>();
+    return positions;
+}
+
+TEST(StartJitter, EveryCarStartsATenthOfAMillimetreAwayAlongTheGroundInADirectionOfItsOwn) {
+    const auto dataDir = std::filesystem::path(REDLINE_BINARY_DIR) / "scratch-race" / "jitter";
+    const auto grid = gridPositions("", dataDir);
+    const auto first = gridPositions(" --start-jitter-seed 1", dataDir);
+    const auto second = gridPositions(" --start-jitter-seed 2", dataDir);
+    ASSERT_EQ(grid.size(), 6u);
+    ASSERT_EQ(first.size(), grid.size());
+    ASSERT_EQ(second.size(), grid.size());
+    EXPECT_EQ(gridPositions(" --start-jitter-seed 1", dataDir), first) << "the same seed starts the same race";
+    std::set<std::pair<double, double>> offsets;
+    for (const auto& [name, place] : grid) {
+        for (const auto* jittered : {&first, &second}) {
+            const auto& moved = jittered->at(name);
+            const double dx = moved[0] - place[0], dz = moved[2] - place[2];
+            EXPECT_EQ(moved[1], place[1]) << name << " left the ground's height";
+            // 0.1 mm, give or take the rounding of a float some tens of metres from the origin.
+            EXPECT_NEAR(std::hypot(dx, dz), 1e-4, 2e-5) << name;
+            offsets.emplace(dx, dz);
+        }
+        EXPECT_NE(first.at(name), second.at(name)) << name << ": another seed is another member of the ensemble";
+    }
+    EXPECT_EQ(offsets.size(), 2 * grid.size()) << "each car is moved its own way";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace redline::testing {
@@ -146,6 +149,66 @@ TEST_F(Bodies, AStaticTriangleMeshCarriesABody) {
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, &road);
     EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+}
+
+// A body falls clear of the plane for a good half second, then lands on it wherever and however the
+// plane is placed, and never sinks into it deeper than a couple of steps of its fall.
+TEST_F(Bodies, ABodyLandsOnAPlaneTurnedAndMovedAnyWay) {
+    const struct {
+        Vec3 planeAt;
+        Vec3 planeTurn;   // Euler degrees
+        float acrossX, acrossZ;  // m from the plane's origin, along the plane, where the body drops
+    } cases[] = {
+        {{0, -0.02f, 0}, {0, 0, 0}, 3, -2},
+        {{0, 0, 0}, {0, 0, 10}, 20, 0},        // on a slope, where it has risen 3.5 m
+        {{0, 0, 0}, {0, 0, 10}, -20, 0},       // and where it has fallen as much
+        {{40, -3, 25}, {-8, 30, 0}, 5, 30},    // tilted and moved off the origin
+        {{0, 2, 0}, {0, 90, 0}, -30, 12},      // raised, and turned about its normal
+    };
+    constexpr float kDropHeight = 2;     // m from the body's underside to the plane
+    constexpr float kLandingSpeed = 6.3f;  // m/s after falling that far
+    for (const auto& c : cases) {
+        PhysicsFixture fixture;
+        SceneObject& ground = fixture.scene().createObject("Ground");
+        ground.transform().setPosition(c.planeAt);
+        ground.transform().setEulerAngles(c.planeTurn);
+        ground.addComponent<PlaneCollider>();
+        const Vec3 dropAt = ground.transform().transformPoint({c.acrossX, kDropHeight + 0.5f, c.acrossZ});
+        RigidBody& body = fixture.box(dropAt);
+        body.object().transform().setRotation(ground.transform().rotation());
+        const Vec3 up = ground.transform().up();
+        const auto height = [&] { return dot(body.object().transform().position() - c.planeAt, up); };
+        float lowest = height();
+        for (int step = 0; step < 250; ++step) {
+            fixture.steps(1);
+            lowest = std::min(lowest, height());
+        }
+        const std::string where = "dropped at " + std::to_string(c.acrossX) + ", " + std::to_string(c.acrossZ) + " on the plane";
+        // A plane is a half-space: a body that went through would be pushed back out, so the whole fall counts.
+        EXPECT_GT(lowest, 0.5f - 2 * kLandingSpeed * 0.02f) << "sank to " << lowest << ", " << where;
+        EXPECT_NEAR(height(), 0.5f, 0.05f) << "a 1 m cube resting on its face, " << where;
+        EXPECT_LT(body.velocity().length(), 0.1f) << where;
+    }
+}
+
+// Scenery left alone for a while settles in the broadphase; moving it must still be seen by what
+// touches it and by rays.
+TEST_F(Bodies, SceneryMovedLongAfterItSettledCarriesABodyAtItsNewPlace) {
+    SceneObject& shelf = scene().createObject("Shelf");
+    shelf.addComponent<BoxCollider>().size = {4, 1, 4};
+    RigidBody& body = box({0, 1.5f, 0});
+    physics->keepAwake(body);  // a sleeping body is not woken by scenery moving away under it
+    steps(100);
+    ASSERT_NEAR(body.object().transform().position().y, 1.0f, 0.05f);
+
+    shelf.transform().setPosition({0, -5, 0});
+    steps(150);
+    EXPECT_NEAR(body.object().transform().position().y, -4.0f, 0.05f) << "fell onto the shelf where it now is";
+    EXPECT_NEAR(body.object().transform().position().x, 0.0f, 0.05f);
+    const auto hit = physics->raycast({1.5f, 10, 1.5f}, -Vec3::up(), 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &shelf);
+    EXPECT_NEAR(hit->point.y, -4.5f, 1e-3f);
 }
 
 }  // namespace

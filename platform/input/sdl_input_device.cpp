@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -65,9 +69,30 @@ constexpr std::array<std::pair<SDL_GameControllerButton, GamepadButton>, gamepad
 
 static_assert(oneRowPerEnumerator(scancodes) && oneRowPerEnumerator(padAxes) && oneRowPerEnumerator(padButtons));
 
+template <typename From, typename To, std::size_t N>
+const To* ourName(const std::array<std::pair<From, To>, N>& rows, From sdl) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [sdl](const auto& r) { return r.first == sdl; });
+    return row == rows.end() ? nullptr : &row->second;
+}
+
+// Everything pressed since the last poll, whether or not it is still down: the state SDL keeps
+// shows only what is down at the poll, and a tap shorter than a frame would fall between two.
+struct Presses {
+    std::bitset<keyCount> keys;
+    std::bitset<gamepadButtonCount> buttons;
+    std::vector<TouchPoint> fingers;  // where each finger came down
+};
+
 class SdlInputDevice final : public InputDevice {
 public:
     explicit SdlInputDevice(SdlEventPump pump) : pump_(pump) {
+        // Held for the watch: SDL drops every event watch when its event loop stops.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+            ownsEvents_ = true;
+            SDL_AddEventWatch(&SdlInputDevice::watch, this);
+        } else {
+            Log::warning(std::string("input: SDL events could not be started, taps may be missed: ") + SDL_GetError());
+        }
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
             controllersAvailable_ = true;
         } else if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -80,6 +105,10 @@ public:
     ~SdlInputDevice() override {
         if (controller_) SDL_GameControllerClose(controller_);
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (ownsEvents_) {
+            SDL_DelEventWatch(&SdlInputDevice::watch, this);
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        }
     }
 
     SdlInputDevice(const SdlInputDevice&) = delete;
@@ -87,27 +116,65 @@ public:
 
     void poll(InputFrame& frame, double) override {
         if (pump_ == SdlEventPump::BySelf) SDL_PumpEvents();
-        readKeyboard(frame);
-        readFingers(frame);
+        const Presses presses = takePresses();
+        readKeyboard(frame, presses.keys);
+        readFingers(frame, presses.fingers);
         if (controllersAvailable_) readController(frame);
+        for (std::size_t i = 0; i < gamepadButtonCount; ++i)
+            if (presses.buttons.test(i)) frame.setPadButtonDown(static_cast<GamepadButton>(i));
     }
 
 private:
-    static void readKeyboard(InputFrame& frame) {
-        int count = 0;
-        const Uint8* state = SDL_GetKeyboardState(&count);
-        if (!state) return;
-        for (const auto& [scancode, key] : scancodes)
-            if (scancode < count && state[scancode]) frame.setKeyDown(key);
+    // Called by SDL as each event is queued, on the thread that queues it.
+    static int SDLCALL watch(void* device, SDL_Event* event) {
+        static_cast<SdlInputDevice*>(device)->record(*event);
+        return 0;
     }
 
-    // Fingers as state too: SDL keeps every touch device's fingers down now, x and y in 0..1.
-    static void readFingers(InputFrame& frame) {
+    void record(const SDL_Event& event) {
+        const std::lock_guard lock(pressesMutex_);
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            if (const Key* key = ourName(scancodes, event.key.keysym.scancode)) presses_.keys.set(static_cast<std::size_t>(*key));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const GamepadButton* button = ourName(padButtons, static_cast<SDL_GameControllerButton>(event.cbutton.button)))
+                presses_.buttons.set(static_cast<std::size_t>(*button));
+            break;
+        case SDL_FINGERDOWN:
+            presses_.fingers.push_back({static_cast<long long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y});
+            break;
+        default:
+            break;
+        }
+    }
+
+    Presses takePresses() {
+        const std::lock_guard lock(pressesMutex_);
+        return std::exchange(presses_, {});
+    }
+
+    static void readKeyboard(InputFrame& frame, const std::bitset<keyCount>& pressed) {
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        for (const auto& [scancode, key] : scancodes)
+            if ((state && scancode < count && state[scancode]) || pressed.test(static_cast<std::size_t>(key)))
+                frame.setKeyDown(key);
+    }
+
+    // SDL keeps every touch device's fingers down now, x and y in 0..1; a finger that came down
+    // since the last poll and is already up again is reported where it came down.
+    static void readFingers(InputFrame& frame, const std::vector<TouchPoint>& pressed) {
         for (int device = 0; device < SDL_GetNumTouchDevices(); ++device) {
             const SDL_TouchID id = SDL_GetTouchDevice(device);
             for (int i = 0; i < SDL_GetNumTouchFingers(id); ++i)
                 if (const SDL_Finger* finger = SDL_GetTouchFinger(id, i))
                     frame.addTouch({static_cast<long long>(finger->id), finger->x, finger->y});
+        }
+        for (const TouchPoint& tap : pressed) {
+            const auto& down = frame.touches();
+            if (std::none_of(down.begin(), down.end(), [&tap](const TouchPoint& t) { return t.finger == tap.finger; }))
+                frame.addTouch(tap);
         }
     }
 
@@ -134,6 +201,9 @@ private:
     }
 
     SdlEventPump pump_;
+    bool ownsEvents_ = false;
+    std::mutex pressesMutex_;
+    Presses presses_;
     bool controllersAvailable_ = false;
     bool ownsSubsystem_ = false;
     SDL_GameController* controller_ = nullptr;

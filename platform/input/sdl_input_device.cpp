@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -75,13 +76,14 @@ const To* ourName(const std::array<std::pair<From, To>, N>& rows, From sdl) {
     return row == rows.end() ? nullptr : &row->second;
 }
 
-// Everything pressed since the last poll, whether or not it is still down: the state SDL keeps
-// shows only what is down at the poll, and a tap shorter than a frame would fall between two.
-struct Presses {
-    std::bitset<keyCount> keys;
-    std::bitset<gamepadButtonCount> buttons;
-    std::vector<TouchPoint> fingers;  // where each finger came down
-};
+// Keys and pad buttons as one set, keys first: presses of either queue in one order.
+constexpr std::size_t controlCount = keyCount + gamepadButtonCount;
+using Controls = std::bitset<controlCount>;
+constexpr std::size_t controlOf(Key key) { return static_cast<std::size_t>(key); }
+constexpr std::size_t controlOf(GamepadButton button) { return keyCount + static_cast<std::size_t>(button); }
+
+// Presses waiting to be shown beyond this are dropped: only a stalled game gets so far behind.
+constexpr std::size_t kMostQueuedPresses = 64;
 
 class SdlInputDevice final : public InputDevice {
 public:
@@ -91,7 +93,7 @@ public:
             ownsEvents_ = true;
             SDL_AddEventWatch(&SdlInputDevice::watch, this);
         } else {
-            Log::warning(std::string("input: SDL events could not be started, taps may be missed: ") + SDL_GetError());
+            Log::warning(std::string("input: SDL events could not be started, quick taps may be missed: ") + SDL_GetError());
         }
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
             controllersAvailable_ = true;
@@ -114,14 +116,33 @@ public:
     SdlInputDevice(const SdlInputDevice&) = delete;
     SdlInputDevice& operator=(const SdlInputDevice&) = delete;
 
+    // What SDL's state holds down is reported as it is, except a control whose press is still
+    // queued. The oldest queued press is shown each frame, unless its control was down in the last
+    // frame: so a tap that came and went since the last poll is down for one frame, several taps
+    // in one frame are spread over the next ones in the order they came, and each is its own press.
     void poll(InputFrame& frame, double) override {
         if (pump_ == SdlEventPump::BySelf) SDL_PumpEvents();
-        const Presses presses = takePresses();
-        readKeyboard(frame, presses.keys);
-        readFingers(frame, presses.fingers);
-        if (controllersAvailable_) readController(frame);
+        Controls down;
+        readKeyboard(down);
+        if (controllersAvailable_) readController(frame, down);
+        std::vector<TouchPoint> fingerTaps;
+        {
+            const std::lock_guard lock(pressesMutex_);
+            Controls queued;
+            for (std::size_t control : presses_) queued.set(control);
+            down &= ~queued;
+            if (!presses_.empty() && !shownLastPoll_.test(presses_.front())) {
+                down.set(presses_.front());
+                presses_.pop_front();
+            }
+            fingerTaps = std::exchange(fingerTaps_, {});
+        }
+        shownLastPoll_ = down;
+        for (std::size_t i = 0; i < keyCount; ++i)
+            if (down.test(i)) frame.setKeyDown(static_cast<Key>(i));
         for (std::size_t i = 0; i < gamepadButtonCount; ++i)
-            if (presses.buttons.test(i)) frame.setPadButtonDown(static_cast<GamepadButton>(i));
+            if (down.test(controlOf(static_cast<GamepadButton>(i)))) frame.setPadButtonDown(static_cast<GamepadButton>(i));
+        readFingers(frame, fingerTaps);
     }
 
 private:
@@ -135,50 +156,51 @@ private:
         const std::lock_guard lock(pressesMutex_);
         switch (event.type) {
         case SDL_KEYDOWN:
-            if (const Key* key = ourName(scancodes, event.key.keysym.scancode)) presses_.keys.set(static_cast<std::size_t>(*key));
+            // A repeat is the key still held, which the state shows.
+            if (const Key* key = ourName(scancodes, event.key.keysym.scancode); key && !event.key.repeat)
+                queuePress(controlOf(*key));
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const GamepadButton* button = ourName(padButtons, static_cast<SDL_GameControllerButton>(event.cbutton.button)))
-                presses_.buttons.set(static_cast<std::size_t>(*button));
+                queuePress(controlOf(*button));
             break;
         case SDL_FINGERDOWN:
-            presses_.fingers.push_back({static_cast<long long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y});
+            fingerTaps_.push_back({static_cast<long long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y});
             break;
         default:
             break;
         }
     }
 
-    Presses takePresses() {
-        const std::lock_guard lock(pressesMutex_);
-        return std::exchange(presses_, {});
+    void queuePress(std::size_t control) {
+        if (presses_.size() < kMostQueuedPresses) presses_.push_back(control);
     }
 
-    static void readKeyboard(InputFrame& frame, const std::bitset<keyCount>& pressed) {
+    static void readKeyboard(Controls& down) {
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
+        if (!state) return;
         for (const auto& [scancode, key] : scancodes)
-            if ((state && scancode < count && state[scancode]) || pressed.test(static_cast<std::size_t>(key)))
-                frame.setKeyDown(key);
+            if (scancode < count && state[scancode]) down.set(controlOf(key));
     }
 
     // SDL keeps every touch device's fingers down now, x and y in 0..1; a finger that came down
     // since the last poll and is already up again is reported where it came down.
-    static void readFingers(InputFrame& frame, const std::vector<TouchPoint>& pressed) {
+    static void readFingers(InputFrame& frame, const std::vector<TouchPoint>& taps) {
         for (int device = 0; device < SDL_GetNumTouchDevices(); ++device) {
             const SDL_TouchID id = SDL_GetTouchDevice(device);
             for (int i = 0; i < SDL_GetNumTouchFingers(id); ++i)
                 if (const SDL_Finger* finger = SDL_GetTouchFinger(id, i))
                     frame.addTouch({static_cast<long long>(finger->id), finger->x, finger->y});
         }
-        for (const TouchPoint& tap : pressed) {
-            const auto& down = frame.touches();
-            if (std::none_of(down.begin(), down.end(), [&tap](const TouchPoint& t) { return t.finger == tap.finger; }))
+        for (const TouchPoint& tap : taps) {
+            const auto& touches = frame.touches();
+            if (std::none_of(touches.begin(), touches.end(), [&tap](const TouchPoint& t) { return t.finger == tap.finger; }))
                 frame.addTouch(tap);
         }
     }
 
-    void readController(InputFrame& frame) {
+    void readController(InputFrame& frame, Controls& down) {
         if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
@@ -191,7 +213,7 @@ private:
             frame.setPadAxis(axis, value < -1.0f ? -1.0f : value);
         }
         for (const auto& [sdlButton, button] : padButtons)
-            if (SDL_GameControllerGetButton(controller_, sdlButton)) frame.setPadButtonDown(button);
+            if (SDL_GameControllerGetButton(controller_, sdlButton)) down.set(controlOf(button));
     }
 
     void openFirstController() {
@@ -202,8 +224,10 @@ private:
 
     SdlEventPump pump_;
     bool ownsEvents_ = false;
-    std::mutex pressesMutex_;
-    Presses presses_;
+    std::mutex pressesMutex_;  // the watch may be called on another thread than the poll
+    std::deque<std::size_t> presses_;  // controls pressed and not yet shown, oldest first
+    std::vector<TouchPoint> fingerTaps_;  // fingers come down since the last poll, where they did
+    Controls shownLastPoll_;
     bool controllersAvailable_ = false;
     bool ownsSubsystem_ = false;
     SDL_GameController* controller_ = nullptr;

@@ -5,7 +5,8 @@
 // Input::beginFrame, so the device only reads; a run without window code asks the device to pump
 // for itself. Presses are also taken from the events as they are queued, so a key, button or
 // finger pressed and released between two polls is down in the frame that follows and up in the
-// next, as if held for that one frame.
+// next, as if held for that one frame. Presses of keys and buttons are shown one a frame in the
+// order they came, a frame apart for the same one, so quick taps in a row are each seen.
 //
 // Constructing it needs no window or display: it starts SDL's game-controller subsystem if nobody
 // has, and without it reads only the keyboard (which stays all up when there is no window).

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 #include "app/game.h"
@@ -42,14 +41,11 @@ TEST(TapRun, TapsWithinOneFrameTakeThePlayerFromTheTitleToARace) {
     engine.scenes().switchIfReady();
 
     // Tab shows the focus on Play and Return presses it; Return takes the free starting car and
-    // then races; Left picks the first track. A fifth of a second apart, as a player might tap.
-    const std::map<int, SDL_Scancode> taps = {{12, SDL_SCANCODE_TAB},    {24, SDL_SCANCODE_RETURN},
-                                              {36, SDL_SCANCODE_RETURN}, {48, SDL_SCANCODE_RETURN},
-                                              {60, SDL_SCANCODE_LEFT},   {72, SDL_SCANCODE_RETURN}};
-    for (int frame = 0; frame < 240; ++frame) {
-        if (const auto due = taps.find(frame); due != taps.end()) tap(due->second);
-        engine.runFrame(kFrame);
-    }
+    // then races; Left moves to the first track, which Return picks. All typed within one frame.
+    for (SDL_Scancode key : {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN,
+                             SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN})
+        tap(key);
+    for (int frame = 0; frame < 240; ++frame) engine.runFrame(kFrame);
     ASSERT_NE(engine.scene(), nullptr);
     EXPECT_EQ(engine.scene()->name(), "superMarioMap");
 }

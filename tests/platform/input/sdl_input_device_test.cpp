@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/input/input.h"
 #include "platform/input/sdl_input_device.h"
@@ -88,8 +89,9 @@ TEST(SdlInputDevice, APressAndReleaseBetweenTwoPollsIsDownInTheNextFrameAndUpInT
     }
 }
 
-// What behaviours read: the tap is pressed in one frame and released in the next, a key axis ramps
-// for that frame, and a pad button bound to a key presses that key.
+// What behaviours read: a tap is pressed in one frame and released in the next, a key axis ramps
+// for that frame, and a pad button bound to a key presses that key (a frame after the key tapped
+// before it).
 TEST(SdlInputDevice, ATapIsPressedForOneFrameToBehavioursAndTheAxisModel) {
     constexpr float kFrame = 1.0f / 20;
     AxisBinding horizontal;
@@ -106,15 +108,35 @@ TEST(SdlInputDevice, ATapIsPressedForOneFrameToBehavioursAndTheAxisModel) {
     tap(buttonEvent(SDL_CONTROLLER_BUTTON_A), SDL_CONTROLLERBUTTONUP);
     input.beginFrame(kFrame, kFrame);
     EXPECT_TRUE(input.keyPressed(Key::Right));
-    EXPECT_TRUE(input.keyPressed(Key::Return));
     EXPECT_FLOAT_EQ(input.axis("Horizontal"), 2 * kFrame);
     EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 1);
+    EXPECT_FALSE(input.keyHeld(Key::Return));
 
     input.beginFrame(2 * kFrame, kFrame);
     EXPECT_TRUE(input.keyReleased(Key::Right));
-    EXPECT_TRUE(input.keyReleased(Key::Return));
     EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0);
+    EXPECT_TRUE(input.keyPressed(Key::Return));
+
+    input.beginFrame(3 * kFrame, kFrame);
+    EXPECT_TRUE(input.keyReleased(Key::Return));
     EXPECT_FALSE(input.keyHeld(Key::Right) || input.keyPressed(Key::Right));
+}
+
+// Typed faster than the frames come: Tab, Return, Return within one frame are each seen as a
+// press, in that order, one a frame and a frame apart for the same key.
+TEST(SdlInputDevice, SeveralTapsWithinOneFrameArePressedOneAFrameInOrder) {
+    Input input;
+    input.addDevice(makeSdlInputDevice());
+    input.beginFrame(0, 0);
+    for (SDL_Scancode scancode : {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN})
+        tap(keyEvent(scancode), SDL_KEYUP);
+    std::string pressed;
+    for (int frame = 0; frame < 6; ++frame) {
+        input.beginFrame(frame, 0);
+        pressed += input.keyPressed(Key::Tab) ? "T" : input.keyPressed(Key::Return) ? "R" : "-";
+        EXPECT_LE(input.keyHeld(Key::Tab) + input.keyHeld(Key::Return), 1) << "frame " << frame;
+    }
+    EXPECT_EQ(pressed, "TR-R--");
 }
 
 }  // namespace

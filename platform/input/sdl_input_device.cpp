@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -65,9 +70,31 @@ constexpr std::array<std::pair<SDL_GameControllerButton, GamepadButton>, gamepad
 
 static_assert(oneRowPerEnumerator(scancodes) && oneRowPerEnumerator(padAxes) && oneRowPerEnumerator(padButtons));
 
+template <typename From, typename To, std::size_t N>
+const To* ourName(const std::array<std::pair<From, To>, N>& rows, From sdl) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [sdl](const auto& r) { return r.first == sdl; });
+    return row == rows.end() ? nullptr : &row->second;
+}
+
+// Keys and pad buttons as one set, keys first: presses of either queue in one order.
+constexpr std::size_t controlCount = keyCount + gamepadButtonCount;
+using Controls = std::bitset<controlCount>;
+constexpr std::size_t controlOf(Key key) { return static_cast<std::size_t>(key); }
+constexpr std::size_t controlOf(GamepadButton button) { return keyCount + static_cast<std::size_t>(button); }
+
+// Presses waiting to be shown beyond this are dropped: only a stalled game gets so far behind.
+constexpr std::size_t kMostQueuedPresses = 64;
+
 class SdlInputDevice final : public InputDevice {
 public:
     explicit SdlInputDevice(SdlEventPump pump) : pump_(pump) {
+        // Held for the watch: SDL drops every event watch when its event loop stops.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+            ownsEvents_ = true;
+            SDL_AddEventWatch(&SdlInputDevice::watch, this);
+        } else {
+            Log::warning(std::string("input: SDL events could not be started, quick taps may be missed: ") + SDL_GetError());
+        }
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
             controllersAvailable_ = true;
         } else if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -80,38 +107,100 @@ public:
     ~SdlInputDevice() override {
         if (controller_) SDL_GameControllerClose(controller_);
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (ownsEvents_) {
+            SDL_DelEventWatch(&SdlInputDevice::watch, this);
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        }
     }
 
     SdlInputDevice(const SdlInputDevice&) = delete;
     SdlInputDevice& operator=(const SdlInputDevice&) = delete;
 
+    // What SDL's state holds down is reported as it is, except a control whose press is still
+    // queued. The oldest queued press is shown each frame, unless its control was down in the last
+    // frame: so a tap that came and went since the last poll is down for one frame, several taps
+    // in one frame are spread over the next ones in the order they came, and each is its own press.
     void poll(InputFrame& frame, double) override {
         if (pump_ == SdlEventPump::BySelf) SDL_PumpEvents();
-        readKeyboard(frame);
-        readFingers(frame);
-        if (controllersAvailable_) readController(frame);
+        Controls down;
+        readKeyboard(down);
+        if (controllersAvailable_) readController(frame, down);
+        std::vector<TouchPoint> fingerTaps;
+        {
+            const std::lock_guard lock(pressesMutex_);
+            Controls queued;
+            for (std::size_t control : presses_) queued.set(control);
+            down &= ~queued;
+            if (!presses_.empty() && !shownLastPoll_.test(presses_.front())) {
+                down.set(presses_.front());
+                presses_.pop_front();
+            }
+            fingerTaps = std::exchange(fingerTaps_, {});
+        }
+        shownLastPoll_ = down;
+        for (std::size_t i = 0; i < keyCount; ++i)
+            if (down.test(i)) frame.setKeyDown(static_cast<Key>(i));
+        for (std::size_t i = 0; i < gamepadButtonCount; ++i)
+            if (down.test(controlOf(static_cast<GamepadButton>(i)))) frame.setPadButtonDown(static_cast<GamepadButton>(i));
+        readFingers(frame, fingerTaps);
     }
 
 private:
-    static void readKeyboard(InputFrame& frame) {
+    // Called by SDL as each event is queued, on the thread that queues it.
+    static int SDLCALL watch(void* device, SDL_Event* event) {
+        static_cast<SdlInputDevice*>(device)->record(*event);
+        return 0;
+    }
+
+    void record(const SDL_Event& event) {
+        const std::lock_guard lock(pressesMutex_);
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            // A repeat is the key still held, which the state shows.
+            if (const Key* key = ourName(scancodes, event.key.keysym.scancode); key && !event.key.repeat)
+                queuePress(controlOf(*key));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const GamepadButton* button = ourName(padButtons, static_cast<SDL_GameControllerButton>(event.cbutton.button)))
+                queuePress(controlOf(*button));
+            break;
+        case SDL_FINGERDOWN:
+            fingerTaps_.push_back({static_cast<long long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y});
+            break;
+        default:
+            break;
+        }
+    }
+
+    void queuePress(std::size_t control) {
+        if (presses_.size() < kMostQueuedPresses) presses_.push_back(control);
+    }
+
+    static void readKeyboard(Controls& down) {
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         if (!state) return;
         for (const auto& [scancode, key] : scancodes)
-            if (scancode < count && state[scancode]) frame.setKeyDown(key);
+            if (scancode < count && state[scancode]) down.set(controlOf(key));
     }
 
-    // Fingers as state too: SDL keeps every touch device's fingers down now, x and y in 0..1.
-    static void readFingers(InputFrame& frame) {
+    // SDL keeps every touch device's fingers down now, x and y in 0..1; a finger that came down
+    // since the last poll and is already up again is reported where it came down.
+    static void readFingers(InputFrame& frame, const std::vector<TouchPoint>& taps) {
         for (int device = 0; device < SDL_GetNumTouchDevices(); ++device) {
             const SDL_TouchID id = SDL_GetTouchDevice(device);
             for (int i = 0; i < SDL_GetNumTouchFingers(id); ++i)
                 if (const SDL_Finger* finger = SDL_GetTouchFinger(id, i))
                     frame.addTouch({static_cast<long long>(finger->id), finger->x, finger->y});
         }
+        for (const TouchPoint& tap : taps) {
+            const auto& touches = frame.touches();
+            if (std::none_of(touches.begin(), touches.end(), [&tap](const TouchPoint& t) { return t.finger == tap.finger; }))
+                frame.addTouch(tap);
+        }
     }
 
-    void readController(InputFrame& frame) {
+    void readController(InputFrame& frame, Controls& down) {
         if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
@@ -124,7 +213,7 @@ private:
             frame.setPadAxis(axis, value < -1.0f ? -1.0f : value);
         }
         for (const auto& [sdlButton, button] : padButtons)
-            if (SDL_GameControllerGetButton(controller_, sdlButton)) frame.setPadButtonDown(button);
+            if (SDL_GameControllerGetButton(controller_, sdlButton)) down.set(controlOf(button));
     }
 
     void openFirstController() {
@@ -134,6 +223,11 @@ private:
     }
 
     SdlEventPump pump_;
+    bool ownsEvents_ = false;
+    std::mutex pressesMutex_;  // the watch may be called on another thread than the poll
+    std::deque<std::size_t> presses_;  // controls pressed and not yet shown, oldest first
+    std::vector<TouchPoint> fingerTaps_;  // fingers come down since the last poll, where they did
+    Controls shownLastPoll_;
     bool controllersAvailable_ = false;
     bool ownsSubsystem_ = false;
     SDL_GameController* controller_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/wheel_collider.h"
 #include "race/controller.h"
 #include "race/input_manager.h"
 
@@ -13,8 +14,19 @@ constexpr int kSmokeCap = 2000;       // particles per second
 constexpr float kStandingKph = 1.0f;  // at or below this the car counts as standing: lights on
 constexpr Color kBrakeGlow = Color{1, 0, 0, 1} * 5;  // past full brightness, so the lamps bloom
 constexpr Color kBrakeDark{0, 0, 0, 1};
+constexpr Color kDust{0.6f, 0.52f, 0.38f, 0.14f};  // dry earth, about as thin as the tyre smoke
+constexpr std::size_t kFirstRearWheel = 2;
 
 }  // namespace
+
+TyreTrace tyreTraceOn(const std::vector<Surface>& underRearWheels) {
+    TyreTrace trace;
+    for (const Surface& ground : underRearWheels) {
+        trace.dust = trace.dust || ground.dust;
+        trace.marks = trace.marks && ground.skidMarks;
+    }
+    return trace;
+}
 
 void carEffects::describe(Describe<carEffects>& d) {
     d.field("brakeLights", &carEffects::brakeLights)
@@ -30,11 +42,14 @@ void carEffects::onStart() {
     if (isAI()) return;
     controller_ = getComponent<controller>();
     IM_ = getComponent<inputManager>();
+    for (const auto& emitter : smoke) smokeColours_.push_back(emitter ? emitter->startColor : Color{});
 }
 
 void carEffects::onPhysicsStep() {
     if (isAI() || !controller_ || !IM_) return;
-    chectDrift();
+    const TyreTrace trace = traceUnderRearWheels();
+    chectDrift(trace);
+    showDust(trace.dust);
     activateSmoke();
     activateLights();
 }
@@ -53,9 +68,17 @@ void carEffects::stopNitrusEmitter() {
     controller_->nitrusFlag = false;
 }
 
+TyreTrace carEffects::traceUnderRearWheels() const {
+    std::vector<Surface> under;
+    for (std::size_t i = kFirstRearWheel; i < controller_->wheels.size(); ++i)
+        if (const WheelCollider* wheel = controller_->wheels[i].get())
+            if (const auto hit = wheel->groundHit()) under.push_back(hit->surface);
+    return tyreTraceOn(under);
+}
+
 // Skid marks follow the hand brake, not the measured slip.
-void carEffects::chectDrift() {
-    if (IM_->handbrake)
+void carEffects::chectDrift(const TyreTrace& trace) {
+    if (IM_->handbrake && trace.marks)
         startEmitter();
     else
         stopEmitter();
@@ -75,6 +98,13 @@ void carEffects::stopEmitter() {
         if (trail) trail->emitting = false;
     if (skidClip) skidClip->stop();
     tireMarksFlag_ = false;
+}
+
+void carEffects::showDust(bool dust) {
+    if (dust == dustFlag_) return;
+    for (std::size_t i = 0; i < std::min(smoke.size(), smokeColours_.size()); ++i)
+        if (smoke[i]) smoke[i]->startColor = dust ? kDust : smokeColours_[i];
+    dustFlag_ = dust;
 }
 
 void carEffects::activateSmoke() {

@@ -37,6 +37,8 @@ void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
 
 void PlaneCollider::describe(Describe<PlaneCollider>& d) { describeCommon(d); }
 
+void MeshCollider::describe(Describe<MeshCollider>& d) { describeCommon(d); }
+
 void MeshCollider::setMesh(std::shared_ptr<const TriangleMesh> mesh) {
     mesh_ = std::move(mesh);
     if (link().world) link().world->changed(*this);

@@ -1,12 +1,14 @@
 #pragma once
 // Shapes that collide: on a rigid body's object (or a child of it) they form the body's shape;
-// elsewhere they are static. A trigger collider takes no contacts and reports overlaps instead.
+// elsewhere they are static. A trigger collider takes no contacts and reports overlaps instead. Its
+// surface is what a wheel standing on it feels.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/math/vec.h"
 #include "platform/physics/native_link.h"
+#include "platform/physics/surface.h"
 #include "platform/scene/describe.h"
 
 namespace redline {
@@ -21,7 +23,7 @@ constexpr int kCount = 32;
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh, Plane };
 
-class Collider : public Component {
+class Collider : public Component, public Surface {
 public:
     bool isTrigger = false;
     std::int32_t layer = layers::kDefault;  // 0..31
@@ -37,7 +39,9 @@ public:
 protected:
     static void describeCommon(auto& d) {
         d.field("isTrigger", &Collider::isTrigger).field("layer", &Collider::layer).field("center", &Collider::center)
-            .field("friction", &Collider::friction);
+            .field("friction", &Collider::friction).field("surface", &Collider::surface).field("grip", &Collider::grip)
+            .field("rollingResistance", &Collider::rollingResistance).field("dust", &Collider::dust)
+            .field("skidMarks", &Collider::skidMarks);
     }
     void onAttach() override;
     void onDetach() override;
@@ -87,6 +91,7 @@ struct TriangleMesh {
 class MeshCollider : public Collider {
 public:
     ColliderShape shape() const override { return ColliderShape::Mesh; }
+    static void describe(Describe<MeshCollider>& d);
     void setMesh(std::shared_ptr<const TriangleMesh> mesh);
     const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -155,11 +156,14 @@ void WheelCollider::beforeSubstep(float seconds) {
         motion.lateralSpeed = dot(velocity, frame.sideways);
         motion.inverseMassForward = world->impulseDenominator(*own, ground->point, frame.forward);
         motion.inverseMassSideways = world->impulseDenominator(*own, ground->point, frame.sideways);
-        const TyreImpulses impulses = stepGrounded(wheel, state_, compressed, motion, seconds);
+        static const Surface kRoad;
+        const Surface& surface = ground->collider ? static_cast<const Surface&>(*ground->collider) : kRoad;
+        const TyreImpulses impulses =
+            stepGrounded(onSurface(wheel, surface), state_, compressed, motion, seconds, surface.rollingResistance);
         world->applyImpulse(*own, frame.forward * impulses.forward + frame.sideways * impulses.sideways, ground->point);
 
         hit_ = WheelHit{ground->point, ground->normal, state_.load, frame.forward, frame.sideways,
-                        state_.forwardSlip, state_.sidewaysSlip, ground->collider};
+                        state_.forwardSlip, state_.sidewaysSlip, ground->collider, surface};
     }
     // Only the last substep's pose is ever shown, so it is worked out when asked for.
     poseFrom_ = PoseInputs{mount, up, mountRotation, wheel, state_.grounded ? state_.compression : 0, steerAngle, state_.spinAngle};

@@ -25,6 +25,7 @@ struct WheelHit {
     float forwardSlip = 0;  // slip ratio
     float sidewaysSlip = 0; // slip angle, rad
     Collider* collider = nullptr;
+    Surface surface;        // the collider's, or the road's where the hit has no collider
 };
 
 class WheelCollider : public Component, public PhysicsWorld::SubstepHook {

@@ -148,8 +148,15 @@ void stepAirborne(const WheelSettings& settings, WheelState& state, float h) {
     integrateSpin(settings, state, 0, h);
 }
 
+WheelSettings onSurface(const WheelSettings& settings, const Surface& surface) {
+    WheelSettings on = settings;
+    on.forwardFriction.stiffness *= surface.grip;
+    on.sidewaysFriction.stiffness *= surface.grip;
+    return on;
+}
+
 TyreImpulses stepGrounded(const WheelSettings& settings, WheelState& state, const SuspensionResult& compressed,
-                          const ContactMotion& motion, float h) {
+                          const ContactMotion& motion, float h, float rollingResistance) {
     state.grounded = true;
     state.compression = compressed.compression;
     state.load = compressed.load;
@@ -163,8 +170,14 @@ TyreImpulses stepGrounded(const WheelSettings& settings, WheelState& state, cons
         state.angularVelocity = 0;
         return *hold;
     }
-    const TyreImpulses impulses = tyreImpulses(settings, slip, state.load, motion, state.angularVelocity, h);
+    TyreImpulses impulses = tyreImpulses(settings, slip, state.load, motion, state.angularVelocity, h);
     integrateSpin(settings, state, impulses.forward, h);
+    // Soft ground drags on the body, not on the wheel's spin; it at most stops the rolling.
+    if (rollingResistance > 0) {
+        const float drag = std::min(rollingResistance * state.load * std::max(0.0f, h),
+                                    impulseToStop(motion.longitudinalSpeed, motion.inverseMassForward));
+        impulses.forward -= signOf(motion.longitudinalSpeed) * drag;
+    }
     return impulses;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/math/friction_curve.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
+#include "platform/physics/surface.h"
 
 namespace redline {
 
@@ -120,10 +121,14 @@ void integrateSpin(const WheelSettings& settings, WheelState& state, float forwa
 
 // No ground under the wheel: fully extended, no load or slip, spinning freely under its torques.
 void stepAirborne(const WheelSettings& settings, WheelState& state, float h);
+// The tyre's settings on a surface: both friction curves scaled by its grip (a grip of 1 changes
+// nothing, to the bit).
+WheelSettings onSurface(const WheelSettings& settings, const Surface& surface);
 // The tyre on the ground: takes the suspension's result, the slips, then the hold or the tyre
-// impulses and the spin. Returns the impulses to apply to the body.
+// impulses and the spin, and the surface's rolling resistance against the body's rolling (none on
+// a hold). Returns the impulses to apply to the body. `settings` are the tyre's on that surface.
 TyreImpulses stepGrounded(const WheelSettings& settings, WheelState& state, const SuspensionResult& compressed,
-                          const ContactMotion& motion, float h);
+                          const ContactMotion& motion, float h, float rollingResistance = 0);
 
 // The wheel's centre: on the ground at this compression, fully extended at 0.
 Vec3 wheelCentre(Vec3 mount, Vec3 up, const WheelSettings& settings, float compression);

@@ -44,7 +44,7 @@ std::string resultsDigest(const nlohmann::json& report) {
 // The results of the 300 s autopilot race on each map. A change meant only to be faster must leave
 // them as they are; a change that alters the race on purpose records the new digest here and says why.
 const std::map<std::string, std::string> kRecordedResults = {
-    {"superMarioMap", "dfb6a93641782663"},
+    {"superMarioMap", "5453253e60b7c6e8"},
     {"ComunityMap", "3fa1b80712b67b66"},
 };
 

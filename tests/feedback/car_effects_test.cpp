@@ -133,6 +133,27 @@ TEST_F(CarEffects, EachSwitchActsOncePerChange) {
     EXPECT_TRUE(effects.nitrusSmoke[1]->isPlaying());
 }
 
+TEST(TyreTrace, DustOnDustyGroundAndMarksOnlyWhereEveryRearTyreCanLeaveThem) {
+    Surface road, grass;
+    grass.dust = true;
+    grass.skidMarks = false;
+    const struct {
+        const char* what;
+        std::vector<Surface> under;
+        bool dust, marks;
+    } cases[] = {
+        {"both rear wheels on the road: smoke and marks", {road, road}, false, true},
+        {"both on the grass: dust, no marks", {grass, grass}, true, false},
+        {"one on each: the grass's dust and no marks", {road, grass}, true, false},
+        {"both in the air: as on the road", {}, false, true},
+    };
+    for (const auto& c : cases) {
+        const TyreTrace trace = tyreTraceOn(c.under);
+        EXPECT_EQ(trace.dust, c.dust) << c.what;
+        EXPECT_EQ(trace.marks, c.marks) << c.what;
+    }
+}
+
 TEST_F(CarEffects, AnAiCarShowsNothing) {
     carEffects& effects = car("AI");
     driveAt(0);

@@ -59,6 +59,9 @@ TEST_F(CarContent, ValuesThatBreakTheCarAreRefusedAtTheirPlace) {
     } cases[] = {
         {templateOf(R"({ "type": "rigidBody", "mass": -3 })"), "templates/bad.json: object.components[0].mass: must be above 0, found -3"},
         {templateOf(R"({ "type": "rigidBody", "mass": 0 })"), "object.components[0].mass: must be above 0, found 0"},
+        {templateOf(R"({ "type": "boxCollider", "grip": 0 })"), "object.components[0].grip: must be above 0, found 0"},
+        {templateOf(R"({ "type": "meshCollider", "rollingResistance": -0.1 })"),
+         "object.components[0].rollingResistance: must be at least 0, found -0.1"},
         {templateOf("", R"("children": [ { "name": "0", "components": [ { "type": "wheelCollider", "radius": 0 } ] } ], )"),
          "object.children[0].components[0].radius: must be above 0, found 0"},
         {templateOf(controllerNamed("Hatch", R"("gears": [])")), "object.components[0].gears: needs at least 2 entries, found 0"},

@@ -21,6 +21,7 @@
 #include "tools/content/opponents.h"
 #include "tools/content/scenery.h"
 #include "tools/content/showcases.h"
+#include "tools/content/surfaces.h"
 #include "tools/content/templates.h"
 #include "tools/content/tracks.h"
 #include "tools/content/ui.h"
@@ -62,9 +63,9 @@ Json trackObjects(const TrackSpec& track, const ClosedSpline& line, std::vector<
     objects.push_back({{"name", "Road"},
                        {"components", Json::array({{{"type", "splineRoad"}, {"controlPoints", controlPoints}, {"width", track.width},
                                                     {"kerbWidth", kKerbWidth}, {"shoulderWidth", kVergeWidth}}})}});
-    // Grass everywhere just under the road, so a car that runs wide finds its way back.
+    // Grass everywhere just under the road, so a car that runs wide finds its way back, slowly.
     objects.push_back({{"name", "Ground"}, {"position", Json::array({0, -0.02f, 0})},
-                       {"components", Json::array({{{"type", "planeCollider"}}, meshShape("plane", Json::array({6000, 0, 6000})),
+                       {"components", Json::array({onSurface({{"type", "planeCollider"}}, "grass"), meshShape("plane", Json::array({6000, 0, 6000})),
                                                    material(0.28f, 0.45f, 0.18f, 0.05f)})}});
     Json scenery = trackScenery(line, halfSurface);
     for (const std::string& fault : sceneryTooClose(scenery, line, halfSurface, sceneryClearance()))
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     // Every map is built and checked before anything is written, so a fault leaves the folder as it was.
     std::vector<std::string> faults;
     for (const std::string& fault : opponentFaults()) faults.push_back(fault);
+    for (const std::string& fault : roadMeshSurfaceFaults()) faults.push_back("surfaces: " + fault);
     std::vector<Json> races;
     if (faults.empty())  // the maps' grids are built from the opponents' table
         for (const auto& track : tracks()) races.push_back(raceScene(track, faults));

@@ -399,6 +399,7 @@ struct QuarterCar {
     WheelSettings settings;
     WheelState wheel;
     float speed = 0;  // m/s
+    Surface ground;
 
     // One physics step of h seconds, split into substeps below 5 m/s as the wheel collider does.
     void step(float h, int substepsWhenSlow = 1) {
@@ -406,7 +407,8 @@ struct QuarterCar {
         const float substep = h / static_cast<float>(substeps);
         const SuspensionResult atRest{0.125f, 0, kQuarterWeight};
         for (int i = 0; i < substeps; ++i)
-            speed += stepGrounded(settings, wheel, atRest, quarterCarMotion(speed), substep).forward / kQuarterMass;
+            speed += stepGrounded(onSurface(settings, ground), wheel, atRest, quarterCarMotion(speed), substep,
+                                  ground.rollingResistance).forward / kQuarterMass;
     }
 };
 
@@ -479,6 +481,51 @@ TEST(WheelQuarterCar, ParkedCarNeitherCreepsNorJitters) {
     EXPECT_NEAR(car.speed, 0, 1e-6f);
     EXPECT_LT(std::fabs(car.wheel.forwardSlip), 0.05f);
     EXPECT_LT(std::fabs(car.wheel.sidewaysSlip), 0.05f);
+}
+
+// Grip scales every impulse of the tyre, within its caps; the road's grip of 1 must leave every bit
+// of them as it was, or every race on the road would change.
+TEST(WheelSurface, GripScalesTheTyreAndTheRoadsGripChangesNothing) {
+    const WheelSettings settings;
+    Surface grass;
+    grass.grip = 0.6f;
+    const struct {
+        float longitudinalSpeed, lateralSpeed, angularVelocity;  // m/s, m/s, rad/s
+    } cases[] = {{50, 0, 176.47059f}, {50, 0, 0}, {50, 10.135511f, 147.05882f}, {50, -50, 147.05882f}, {30, 4, 60}, {0.1f, 0.05f, 0}};
+    for (const auto& c : cases) {
+        const auto impulses = [&](const WheelSettings& on) {
+            return quarterCarImpulses(on, c.longitudinalSpeed, c.lateralSpeed, c.angularVelocity, 3000,
+                                      quarterCarMotion(c.longitudinalSpeed, c.lateralSpeed));
+        };
+        const TyreImpulses asphalt = impulses(settings), road = impulses(onSurface(settings, Surface{})),
+                           soft = impulses(onSurface(settings, grass));
+        EXPECT_EQ(road.forward, asphalt.forward) << c.longitudinalSpeed << ", " << c.lateralSpeed;
+        EXPECT_EQ(road.sideways, asphalt.sideways) << c.longitudinalSpeed << ", " << c.lateralSpeed;
+        if (c.longitudinalSpeed > 1) {  // beyond the caps
+            EXPECT_NEAR(soft.forward, 0.6f * asphalt.forward, 1e-3f) << c.longitudinalSpeed << ", " << c.lateralSpeed;
+            EXPECT_NEAR(soft.sideways, 0.6f * asphalt.sideways, 1e-3f) << c.longitudinalSpeed << ", " << c.lateralSpeed;
+        }
+    }
+}
+
+// A coasting quarter car on soft ground: the drag is the rolling resistance times the load, on top of
+// the road's own slowing, and it stops the car without ever pushing it back.
+TEST(WheelSurface, RollingResistanceSlowsARollingCarAndNeverPushesItBack) {
+    const auto coast = [](float rollingResistance, float from, float seconds) {
+        QuarterCar car;
+        car.ground.rollingResistance = rollingResistance;
+        car.speed = from;
+        car.wheel.angularVelocity = from / car.settings.radius;
+        for (float time = 0; time < seconds; time += kStep) {
+            car.step(kStep, 5);
+            EXPECT_GE(car.speed, -1e-6f) << rollingResistance;
+        }
+        return car.speed;
+    };
+    const float roadLoss = 20 - coast(0, 20, 1), softLoss = 20 - coast(0.14f, 20, 1);
+    // 0.14 · 2943 N on 300 kg: 1.37 m/s² more, less the part the wheel's spin takes up.
+    EXPECT_NEAR(softLoss - roadLoss, 0.14f * 9.81f, 0.15f);
+    EXPECT_EQ(coast(0.14f, 1, 3), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/describe.h"
 #include "race/track_waypoints.h"
@@ -23,6 +24,7 @@ public:
     float sterrForce = 1;              // steering gain of the AI
     float acceleration = 0.5f;         // constant throttle of the AI
     std::int32_t currentNode = 0;      // index of the nearest track node
+    Ref<RigidBody> body;               // the car's body, whose speed slows the keys' steering
 
     // The track's own node list, read through the track so it is never a stale copy; empty while no
     // track has been found.
@@ -35,6 +37,7 @@ public:
 
 private:
     void keyboard();
+    float keySteering(float value, float held) const;
     void AIDrive();
     void calculateDistanceOfWaypoints();
     void AISteer();

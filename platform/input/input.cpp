@@ -41,6 +41,12 @@ float Input::axisRaw(std::string_view name) const {
     return found == axes_.end() ? 0.0f : found->second.raw;
 }
 
+bool Input::axisFromKeys(std::string_view name) const {
+    if (frame_.directAxis(name)) return false;
+    const auto found = axes_.find(name);
+    return found != axes_.end() && found->second.fromKeys;
+}
+
 void Input::beginFrame(double gameTime, float deltaTime) {
     frame_.clear();
     for (const auto& device : devices_) device->poll(frame_, gameTime);
@@ -83,6 +89,7 @@ void Input::updateAxis(AxisState& state, float deltaTime) const {
         pad = stronger(pad, padAxis.invert ? -reading : reading);
     }
     state.reading = clampUnit(stronger(state.value, pad));
+    state.fromKeys = state.value != 0 && std::abs(state.value) >= std::abs(pad);
     state.raw = clampUnit(stronger(target, pad));
 }
 

@@ -25,6 +25,9 @@ class Input {
 public:
     float axis(std::string_view name) const;     // −1..1; 0 for an unknown axis
     float axisRaw(std::string_view name) const;  // unsmoothed: −1, 0 or 1 from keys, pad value from pads
+    // Whether this frame's reading of the axis comes from its keys or pad buttons, rather than from
+    // a pad stick or a value a device wrote directly.
+    bool axisFromKeys(std::string_view name) const;
     bool keyHeld(Key key) const { return held_.test(index(key)); }
     bool keyPressed(Key key) const { return held_.test(index(key)) && !heldBefore_.test(index(key)); }
     bool keyReleased(Key key) const { return !held_.test(index(key)) && heldBefore_.test(index(key)); }
@@ -64,6 +67,7 @@ private:
         float value = 0;  // smoothed digital value carried between frames
         float reading = 0;
         float raw = 0;
+        bool fromKeys = false;
     };
 
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }

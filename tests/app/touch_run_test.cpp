@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/road_centre.h"
 #include "tests/app/run_redline.h"
 
 namespace {
@@ -45,35 +46,9 @@ TEST(TouchRun, TheControlsAppearWithTheFirstTouchOrWithTheOptionAndNotBefore) {
     }
 }
 
-// The road's centre line, as the scene lays it: the control points of its spline, x and z.
-std::vector<std::pair<double, double>> roadCentre() {
-    std::ifstream file(fs::path(REDLINE_SOURCE_DIR) / "content/scenes/superMarioMap.json");
-    const auto scene = nlohmann::json::parse(file, nullptr, true, true);
-    std::vector<std::pair<double, double>> points;
-    for (const auto& object : scene["objects"])
-        for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component["type"] == "splineRoad")
-                for (const auto& p : component["controlPoints"]) points.emplace_back(p[0].get<double>(), p[2].get<double>());
-    return points;
-}
-
-double distanceToPolyline(const std::vector<std::pair<double, double>>& line, double x, double z) {
-    double best = INFINITY;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const auto [ax, az] = line[i];
-        const auto [bx, bz] = line[i + 1];
-        const double dx = bx - ax, dz = bz - az;
-        const double t = std::clamp(((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
-        best = std::min(best, std::hypot(x - ax - t * dx, z - az - t * dz));
-    }
-    return best;
-}
-
 TEST(TouchRun, PressesOnTheControlsDriveThePlayersCarRoundTheFirstBend) {
     const auto centre = roadCentre();
     ASSERT_GT(centre.size(), 10u);
-    // Half the 16 m road and its 1.2 m kerb, and the 2 m a chord of the bend cuts inside the curve.
-    constexpr double kOnTheRoad = 8 + 1.2 + 2;  // m from the centre line
     const std::string input = "--input " + kTimelines + "touch_round_the_first_bend.json";
     for (const double seconds : {10.0, 16.0, 22.0, 28.0}) {
         SCOPED_TRACE(std::to_string(seconds) + " s");

@@ -9,6 +9,7 @@
 #include "race/register.h"
 #include "tests/race/track_fixture.h"
 #include "tests/platform/input/fake_device.h"
+#include "tests/platform/physics/physics_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace redline::testing {
@@ -149,6 +150,76 @@ TEST_F(Driver, ThePlayerDrivesFromTheAxesAndAnyJumpValueIsTheHandBrake) {
         EXPECT_EQ(player.handbrake, c.handbrake) << c.jump;
         EXPECT_EQ(player.boosting, c.nitro);
     }
+}
+
+// A player's car that physics moves, steered through a "Horizontal" axis on D and A and the left stick.
+struct MovingCar : PhysicsFixture {
+    MovingCar() {
+        AxisBinding steering;
+        steering.name = "Horizontal";
+        steering.positiveKeys = {Key::D};
+        steering.negativeKeys = {Key::A};
+        steering.padAxes = {{GamepadAxis::LeftX, false}};
+        steering.snap = true;
+        world.engine().input().setAxisBindings({steering});
+        hand = &addFakeDevice(world.engine().input());
+        SceneObject& object = scene().createObject("Car");
+        object.setTag("Player");
+        body = &object.addComponent<RigidBody>();
+        player = &object.addComponent<inputManager>();
+        steps(1);
+    }
+    // One 0.02 s step at `kph` straight ahead.
+    void stepAt(float kph) {
+        body->setVelocity({0, 0, kph / 3.6f});
+        steps(1);
+    }
+
+    FakeDevice* hand = nullptr;
+    RigidBody* body = nullptr;
+    inputManager* player = nullptr;
+};
+
+// Steering keys turn the wheels as quickly as the axis ramps when slow and slower at speed, while the
+// pad's stick and a value written directly still set the steering at once.
+TEST(PlayerSteering, KeysTurnSlowerAtSpeedWhileTheStickAndDirectValuesAreFollowedAtOnce) {
+    struct Case {
+        const char* name;
+        float kph;
+        std::vector<Key> keys;
+        std::vector<std::pair<GamepadAxis, float>> pad;
+        std::vector<std::pair<std::string, float>> direct;
+        float horizontal;  // after one 0.02 s step
+    };
+    const Case cases[] = {
+        {"keys when parking", 0, {Key::D}, {}, {}, 3 * 0.02f},
+        {"keys at 70 km/h", 70, {Key::A}, {}, {}, -1.9f * 0.02f},
+        {"keys at 120 km/h", 120, {Key::D}, {}, {}, 0.8f * 0.02f},
+        {"stick at 120 km/h", 120, {}, {{GamepadAxis::LeftX, 1}}, {}, 1},
+        {"direct at 120 km/h", 120, {}, {}, {{"Horizontal", -0.7f}}, -0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovingCar car;
+        car.hand->keys = c.keys;
+        car.hand->padAxes = c.pad;
+        car.hand->directAxes = c.direct;
+        car.stepAt(c.kph);
+        EXPECT_NEAR(car.player->horizontal, c.horizontal, 1e-4f);
+    }
+}
+
+TEST(PlayerSteering, AtSpeedATapBuildsUpSlowlyAndLettingGoCentresTheWheelsWithinATenthOfASecond) {
+    MovingCar car;
+    car.hand->keys = {Key::D};
+    for (int step = 0; step < 15; ++step) car.stepAt(120);
+    EXPECT_NEAR(car.player->horizontal, 0.24f, 0.01f);  // 0.3 s at 0.8 a second
+    car.hand->keys = {Key::A};
+    car.stepAt(120);
+    EXPECT_NEAR(car.player->horizontal, -0.016f, 1e-4f);  // across the centre at once
+    car.hand->keys = {};
+    for (int step = 0; step < 5; ++step) car.stepAt(120);
+    EXPECT_EQ(car.player->horizontal, 0);
 }
 
 TEST_F(Driver, WithoutATrackTheAiGetsNoInputAndOtherTagsNothing) {

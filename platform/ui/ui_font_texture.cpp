@@ -34,6 +34,7 @@ FontTexture FontTexture::upload(ImFontAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)));
     atlas.ClearTexData();
+    atlas.ClearInputData();  // the font files' copies: the glyphs are baked
     return texture;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The glyph atlas on the graphics card at one byte a texel, its coverage, sampled as white with that
 // coverage for alpha: the library's own upload spends four bytes a texel on the same picture, and
-// the atlas is a few megatexels once the large bakes are in. The atlas's copies in memory are
-// freed once it is on the card. Internal to the renderer; needs its context current.
+// the atlas is a few megatexels once the large bakes are in. The atlas's pixels in memory and its
+// copies of the font file are freed once it is on the card. Internal to the renderer; needs its context current.
 struct ImFontAtlas;
 
 namespace redline {
@@ -10,7 +10,7 @@ namespace redline {
 class FontTexture {
 public:
     FontTexture() = default;
-    // Uploads `atlas` (built), names the texture as the atlas's, and frees its pixels in memory.
+    // Uploads `atlas` (built), names the texture as the atlas's, and frees its pixels and font data.
     static FontTexture upload(ImFontAtlas& atlas);
     FontTexture(FontTexture&& other) noexcept;
     FontTexture& operator=(FontTexture&& other) noexcept;

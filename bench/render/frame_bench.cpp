@@ -10,7 +10,11 @@
 //   sceneryPlacements           frames on which the scenery that stays put was placed afresh
 //   gpuMs       the rest of the frame's drawing wall time: waiting for the GL implementation
 //               (llvmpipe's rasterising threads) to finish, reported apart from the CPU work above
+//   peakMB      the process's peak resident memory so far: run one case per process
+//               (--benchmark_filter) for a windowed race's own peak
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -108,6 +112,9 @@ void BM_WindowedRaceFrame(benchmark::State& state, const char* scene, int qualit
     state.counters["solidsCulled"] = perFrame(t.culled);
     state.counters["sceneryPlacements"] = t.placements;
     state.counters["cpuShareOfFrame"] = (t.game + t.physics + t.submit) / (t.game + t.physics + t.submit + t.gpu);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_High, "superMarioMap", 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 BENCHMARK_CAPTURE(BM_WindowedRaceFrame, superMarioMap_Low, "superMarioMap", 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);

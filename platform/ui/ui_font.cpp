@@ -44,15 +44,15 @@ InterfaceFont InterfaceFont::bake(ImFontAtlas& atlas, const std::filesystem::pat
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         problem = "no file '" + file.string() + "'";
-    } else if (font.fileData_ = readFile(file); !looksLikeFont(font.fileData_)) {
+    } else if (std::vector<unsigned char> data = readFile(file); !looksLikeFont(data)) {
         problem = "'" + file.string() + "' is not a readable TrueType font";
     } else {
         for (const Bake& bake : kBakes) {
             ImFontConfig config;
-            config.FontDataOwnedByAtlas = false;
+            config.FontDataOwnedByAtlas = false;  // so the atlas takes a copy of its own, freed once on the card
             config.OversampleH = bake.oversampleH;
-            const int bytes = static_cast<int>(font.fileData_.size());
-            font.bakes_.push_back(atlas.AddFontFromMemoryTTF(font.fileData_.data(), bytes, bake.size, &config,
+            const int bytes = static_cast<int>(data.size());
+            font.bakes_.push_back(atlas.AddFontFromMemoryTTF(data.data(), bytes, bake.size, &config,
                                                              atlas.GetGlyphRangesDefault()));
         }
         if (!atlas.Build()) problem = "'" + file.string() + "' could not be rasterised";
@@ -62,7 +62,6 @@ InterfaceFont InterfaceFont::bake(ImFontAtlas& atlas, const std::filesystem::pat
     Log::warning("interface font: " + problem + "; using the built-in font");
     atlas.Clear();
     font.bakes_ = {atlas.AddFontDefault()};
-    font.fileData_.clear();
     atlas.Build();
     return font;
 }

@@ -23,8 +23,7 @@ public:
     ImFont& forSize(float pixels) const;
 
 private:
-    std::vector<ImFont*> bakes_;          // smallest first
-    std::vector<unsigned char> fileData_; // the atlas reads from it, so it lives as long as the atlas
+    std::vector<ImFont*> bakes_;  // smallest first
 };
 
 }  // namespace redline

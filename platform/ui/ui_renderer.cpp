@@ -18,6 +18,7 @@
 #include "platform/ui/draw_order.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_font.h"
+#include "platform/ui/ui_font_texture.h"
 #include "platform/ui/widgets.h"
 
 namespace redline {
@@ -179,6 +180,7 @@ void drawWidget(ImDrawList& list, const InterfaceFont& font, const UiElement& wi
 struct UiRenderer::State {
     ImGuiContext* context = nullptr;
     InterfaceFont font;
+    FontTexture fontTexture;
     bool backendReady = false;
 
     State() {
@@ -189,6 +191,7 @@ struct UiRenderer::State {
     }
     ~State() {
         ContextScope scope(context);
+        fontTexture = {};
         if (backendReady) ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext(context);
     }
@@ -212,6 +215,11 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const UiRendererOptions& options)
         return nullptr;
     }
     state->backendReady = true;
+    // The library makes its program now, before any scene memory is taken, and its four-byte-a-texel
+    // atlas goes at once for the one-byte one.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    state->fontTexture = FontTexture::upload(*io.Fonts);
     return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(state)));
 }
 

@@ -56,7 +56,8 @@ void TriangleTree::buildQuantized(btStridingMeshInterface& triangles, const btVe
     quantize(empty_.max.data(), m_bvhAabbMin, 1);
     m_curNodeIndex = 0;
     if (leaves > 0) split(0, leaves);
-    if (!m_SubtreeHeaders.size()) {
+    // A tree small enough to be one subtree gets the header its walk starts from.
+    if (leaves > 0 && !m_SubtreeHeaders.size()) {
         btBvhSubtreeInfo& subtree = m_SubtreeHeaders.expand();
         subtree.setAabbFromQuantizeNode(m_quantizedContiguousNodes[0]);
         subtree.m_rootNodeIndex = 0;

@@ -61,7 +61,7 @@ void BoundsGrid::build(const std::vector<Box>& boxes) {
     found_ = everywhere_;
 }
 
-BoundsGrid::Span BoundsGrid::span(float low, float high, float origin, int count) const {
+inline BoundsGrid::Span BoundsGrid::span(float low, float high, float origin, int count) const {
     const float first = std::floor((low - origin) / cell_);
     const float last = std::floor((high - origin) / cell_);
     if (!(last >= 0) || !(first < static_cast<float>(count))) return {};
@@ -73,7 +73,13 @@ const std::vector<int>* BoundsGrid::near(const btVector3& from, const btVector3&
     const Span x = span(std::min(from.x(), to.x()), std::max(from.x(), to.x()), originX_, columns_);
     const Span z = span(std::min(from.z(), to.z()), std::max(from.z(), to.z()), originZ_, rows_);
     if (x.first > x.last || z.first > z.last) return &found_;
-    if ((x.last - x.first + 1) * (z.last - z.first + 1) > kMaxCellsPerRay) return nullptr;
+    const int cells = (x.last - x.first + 1) * (z.last - z.first + 1);
+    if (cells > kMaxCellsPerRay) return nullptr;
+    if (cells == 1) {  // a wheel's ray: a cell lists an item once, so there is nothing to tell apart
+        const auto at = static_cast<std::size_t>(z.first * columns_ + x.first);
+        found_.insert(found_.end(), cellItems_.begin() + cellStart_[at], cellItems_.begin() + cellStart_[at + 1]);
+        return &found_;
+    }
     if (++query_ == 0) {  // wrapped: forget every earlier query
         std::fill(seen_.begin(), seen_.end(), 0u);
         query_ = 1;

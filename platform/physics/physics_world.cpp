@@ -13,6 +13,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/triangle_ray_grid.h"
+#include "platform/physics/triangle_tree.h"
 #include "platform/scene/scene.h"
 
 namespace redline {
@@ -214,6 +215,7 @@ struct PhysicsWorld::Native {
         std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
         std::vector<int> meshIndices;
         std::vector<btScalar> meshPositions;
+        std::unique_ptr<TriangleTree> meshTree;  // the mesh shape's, which does not own it
         std::unique_ptr<TriangleRayGrid> rayGrid;  // of a mesh's triangles, for short rays
         std::shared_ptr<const TriangleMesh> meshBuiltFrom;  // what the mesh shape and grid were built of
         Vec3 meshBuiltAt;                                   // and at which scale
@@ -344,7 +346,11 @@ struct PhysicsWorld::Native {
                 high.setMax(btVector3(corner[0], corner[1], corner[2]));
             }
             meshHolder->meshArrays->setPremadeAabb(low, high);
-            shape = std::make_unique<btBvhTriangleMeshShape>(meshHolder->meshArrays.get(), true);
+            auto triangles = std::make_unique<btBvhTriangleMeshShape>(meshHolder->meshArrays.get(), true, /*buildBvh=*/false);
+            meshHolder->meshTree = std::make_unique<TriangleTree>();
+            meshHolder->meshTree->buildQuantized(*meshHolder->meshArrays, low, high);
+            triangles->setOptimizedBvh(meshHolder->meshTree.get());
+            shape = std::move(triangles);
             break;
         }
         }

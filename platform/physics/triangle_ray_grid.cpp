@@ -84,32 +84,32 @@ void walkTheTree(const btCollisionObject& object, const btCollisionShape& shape,
 }  // namespace
 
 struct TriangleRayGrid::WalkRay {
+    const btQuantizedBvh& tree;
     btVector3 source;
     btVector3 target;
+    // The box tests of a leaf, prepared as the tree walk prepares them, but only once a triangle
+    // is crossed: few are.
+    bool prepared = false;
     unsigned short boxMin[3] = {};
     unsigned short boxMax[3] = {};
-    // The slab test of a leaf's box, prepared as the tree walk prepares it, but only once a
-    // triangle is crossed: few are.
-    bool slabsPrepared = false;
     btVector3 inverseDirection;
     unsigned int sign[3] = {};
     btScalar lambdaMax = 0;
 
-    WalkRay(const btQuantizedBvh& tree, const btVector3& from, const btVector3& to) : source(from), target(to) {
-        btVector3 low = from;
-        low.setMin(to);
-        btVector3 high = from;
-        high.setMax(to);
+    WalkRay(const btQuantizedBvh& walked, const btVector3& from, const btVector3& to) : tree(walked), source(from), target(to) {}
+
+    void prepare() {
+        if (prepared) return;
+        prepared = true;
+        btVector3 low = source;
+        low.setMin(target);
+        btVector3 high = source;
+        high.setMax(target);
         const btVector3 noExtent(0, 0, 0);  // a ray is a box cast of no size
         low += noExtent;
         high += noExtent;
         tree.quantizeWithClamp(boxMin, low, 0);
         tree.quantizeWithClamp(boxMax, high, 1);
-    }
-
-    void prepareSlabs() {
-        if (slabsPrepared) return;
-        slabsPrepared = true;
         btVector3 direction = target - source;
         direction.safeNormalize();
         lambdaMax = direction.dot(target - source);
@@ -242,7 +242,6 @@ TriangleRayGrid::Span TriangleRayGrid::span(float low, float high, float origin,
 // Bullet's ray–triangle test (btTriangleRaycastCallback::processTriangle) step for step, with the
 // triangle's plane worked out once: the same float operations in the same order give the same bits.
 void TriangleRayGrid::testLeaf(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles) const {
-    if (!testQuantizedAabbAgainstQuantizedAabb(ray.boxMin, ray.boxMax, leaf.boxMin, leaf.boxMax)) return;
     const btScalar fromSide = leaf.normal.dot(triangles.m_from) - leaf.offset;
     const btScalar toSide = leaf.normal.dot(triangles.m_to) - leaf.offset;
     if (fromSide * toSide >= btScalar(0.0)) return;  // both ends on one side of the plane
@@ -264,9 +263,10 @@ void TriangleRayGrid::testLeaf(const Leaf& leaf, WalkRay& ray, btTriangleRaycast
 // Kept out of testLeaf, which most triangles leave early, so that its own work stays light.
 [[gnu::noinline]] void TriangleRayGrid::reportCrossing(const Leaf& leaf, WalkRay& ray, btTriangleRaycastCallback& triangles,
                                                       btScalar distance, bool backFacing) const {
-    // The tree walk tests the leaf's box before the triangle; both tests only ever reject, so the
-    // box is left for the few triangles the ray crosses.
-    ray.prepareSlabs();
+    // The tree walk tests the leaf's box, quantized and then as it is, before the triangle; these
+    // tests only ever reject, so they are left for the few triangles the ray crosses.
+    ray.prepare();
+    if (!testQuantizedAabbAgainstQuantizedAabb(ray.boxMin, ray.boxMax, leaf.boxMin, leaf.boxMax)) return;
     const btVector3 bounds[2] = {tree_->unQuantize(leaf.boxMin), tree_->unQuantize(leaf.boxMax)};
     btScalar param = 1.0;
     if (!btRayAabb2(ray.source, ray.inverseDirection, ray.sign, bounds, param, 0.0f, ray.lambdaMax)) return;

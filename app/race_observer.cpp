@@ -27,8 +27,8 @@ float groundAngleDeg(Vec3 a, Vec3 b) {
 }  // namespace
 
 const CarRaceFacts* RaceObserver::factsOf(const SceneObject& car) const {
-    const auto found = std::find_if(cars_.begin(), cars_.end(), [&car](const CarRaceFacts& facts) { return facts.car.get() == &car; });
-    return found == cars_.end() ? nullptr : &*found;
+    const auto found = std::find_if(cars_.begin(), cars_.end(), [&car](const Watched& watched) { return watched.facts.car.get() == &car; });
+    return found == cars_.end() ? nullptr : &found->facts;
 }
 
 void RaceObserver::findCars(Scene& scene) {
@@ -41,16 +41,23 @@ void RaceObserver::findCars(Scene& scene) {
     }
     foundAt_ = scene.structureVersion();
     if (!watching_) return;
-    std::erase_if(cars_, [](const CarRaceFacts& facts) { return !facts.car; });
+    std::erase_if(cars_, [](const Watched& watched) { return !watched.facts.car; });
     for (SceneObject* object : scene.objects())
         if (!object->isDestroyed() && object->getComponent<controller>() && object->getComponent<inputManager>() && !factsOf(*object))
-            cars_.push_back(CarRaceFacts{Ref<SceneObject>(object)});
+            cars_.push_back({CarRaceFacts{Ref<SceneObject>(object)}, {}, {}, {}});
+    for (Watched& watched : cars_) {
+        const SceneObject& car = *watched.facts.car;
+        watched.drive.reset(car.getComponent<controller>());
+        watched.body.reset(car.getComponent<RigidBody>());
+        watched.input.reset(car.getComponent<inputManager>());
+    }
 }
 
-void RaceObserver::observe(CarRaceFacts& facts) const {
+void RaceObserver::observe(Watched& watched) const {
+    CarRaceFacts& facts = watched.facts;
     const SceneObject& car = *facts.car;
-    const auto* drive = car.getComponent<controller>();
-    const auto* body = car.getComponent<RigidBody>();
+    const controller* drive = watched.drive.get();
+    const RigidBody* body = watched.body.get();
     if (facts.finishSeconds || !drive || !body) return;
     if (drive->hasFinished) {
         facts.finishSeconds = sinceGreen_;
@@ -63,7 +70,7 @@ void RaceObserver::observe(CarRaceFacts& facts) const {
     if (facts.reached60Seconds) facts.lowestKPH = std::min(facts.lowestKPH.value_or(kph), kph);
     const Vec3 heading = car.transform().forward();
     if (kph > kSlipFromKPH) facts.maxBodySlipDeg = std::max(facts.maxBodySlipDeg, groundAngleDeg(heading, velocity));
-    if (const auto* input = car.getComponent<inputManager>()) {
+    if (const inputManager* input = watched.input.get()) {
         const auto& nodes = input->nodes();
         const auto at = static_cast<std::size_t>(input->currentNode);
         if (nodes.size() >= 2 && at < nodes.size() && nodes[at] && nodes[(at + 1) % nodes.size()]) {
@@ -81,8 +88,8 @@ void RaceObserver::physicsStep(Scene& scene, float seconds) {
     if (sinceGreen_) *sinceGreen_ += static_cast<double>(seconds);
     else if (manager->timeLeft <= 0) sinceGreen_ = static_cast<double>(seconds);
     if (!sinceGreen_) return;
-    for (CarRaceFacts& facts : cars_)
-        if (facts.car) observe(facts);
+    for (Watched& watched : cars_)
+        if (watched.facts.car) observe(watched);
 }
 
 }  // namespace redline::app

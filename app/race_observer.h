@@ -10,6 +10,9 @@
 
 namespace redline {
 class SceneObject;
+class RigidBody;
+class controller;
+class inputManager;
 }
 
 namespace redline::app {
@@ -37,14 +40,22 @@ public:
     const CarRaceFacts* factsOf(const SceneObject& car) const;
 
 private:
+    // A car's facts and the parts they are read from, found again when the scene's structure changes.
+    struct Watched {
+        CarRaceFacts facts;
+        Ref<controller> drive;
+        Ref<RigidBody> body;
+        Ref<inputManager> input;
+    };
+
     void findCars(Scene& scene);
-    void observe(CarRaceFacts& facts) const;
+    void observe(Watched& watched) const;
 
     const Scene* scene_ = nullptr;
     std::uint64_t foundAt_ = 0;
     Ref<SceneObject> manager_;  // the race's "gameManager"
     bool watching_ = false;     // the scene has a race manager
-    std::vector<CarRaceFacts> cars_;
+    std::vector<Watched> cars_;
     std::optional<double> sinceGreen_;
 };
 

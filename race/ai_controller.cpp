@@ -128,7 +128,10 @@ void AIcontroller::AIDrive() {
 void AIcontroller::calculateDistanceOfWaypoints() {
     const trackWaypoints* track = waypoints.get();
     if (!track) return;
-    if (const auto choice = chooseNodes(*track, transform().position(), distanceOffset)) currentWaypoint = choice->target;
+    if (const auto choice = chooseNodes(*track, transform().position(), distanceOffset, nearestNode_)) {
+        currentWaypoint = choice->target;
+        nearestNode_ = choice->nearest;
+    }
 }
 
 void AIcontroller::AISteer() {

@@ -95,6 +95,7 @@ private:
     void calculateDistanceOfWaypoints();
 
     bool wheelsShown_ = true;  // false in a run that never draws a frame: the wheel meshes stay put
+    std::int32_t nearestNode_ = 0;  // the nearest track node last time, where the next search starts
     void AISteer();
 };
 

@@ -78,7 +78,7 @@ void inputManager::AIDrive() {
 void inputManager::calculateDistanceOfWaypoints() {
     const trackWaypoints* track = waypoints.get();
     if (!track) return;
-    const auto choice = chooseNodes(*track, transform().position(), distanceOffset);
+    const auto choice = chooseNodes(*track, transform().position(), distanceOffset, currentNode);
     if (!choice) return;
     currentWaypoint = choice->target;
     currentNode = choice->nearest;

@@ -1,44 +1,38 @@
 #include "race/track_follower.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
 namespace redline {
-namespace {
 
-constexpr float kRoundingRoom = 0.01f;  // m: far more than float rounding of gaps on a map
-
-}  // namespace
-
-std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position, std::int32_t distanceOffset) {
+std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position, std::int32_t distanceOffset, std::int32_t lastNearest) {
     const auto& nodes = track.nodes;
     const auto& places = track.nodePlaces();
     const auto count = static_cast<std::int64_t>(nodes.size());
-    // Some node of every run lies within its centre's distance plus its radius, so the nearest node
-    // is no farther than the least of those; a run whose sphere is farther off than that (with room
-    // for rounding) cannot hold it. The runs left are searched in driving order, as all would be.
-    float reach = std::numeric_limits<float>::infinity();
-    for (const auto& run : places.runs) reach = std::min(reach, distance(run.centre, position) + run.radius);
-    const float passOver = reach + kRoundingRoom + reach * 1e-5f;
+    // Nearest by the gap rounded to a float, so two nodes whose gaps round alike tie and the lower
+    // index wins, as in a plain search in driving order.
     std::optional<std::int64_t> nearest;
     float best = std::numeric_limits<float>::infinity();
     float bestSquared = best;
-    for (const auto& run : places.runs) {
-        if (distance(run.centre, position) - run.radius > passOver) continue;
-        for (std::size_t i = run.first; i < run.end; ++i) {
-            const auto& node = places.positions[i];
-            if (!node) continue;
-            // Farther squared is never nearer; the root is taken only for the few that may be.
-            const float squared = (*node - position).lengthSquared();
-            if (squared > bestSquared) continue;
-            const float gap = std::sqrt(squared);
-            if (gap >= best) continue;  // strict: the lowest index wins a tie
+    const auto consider = [&](std::size_t i) {
+        const auto& node = places.positions[i];
+        if (!node) return;
+        const float squared = (*node - position).lengthSquared();
+        const float gap = std::sqrt(squared);
+        if (gap < best || (gap == best && nearest && static_cast<std::int64_t>(i) < *nearest)) {
             nearest = static_cast<std::int64_t>(i);
             best = gap;
             bestSquared = squared;
         }
-    }
+    };
+    if (lastNearest >= 0 && lastNearest < count) consider(static_cast<std::size_t>(lastNearest));
+    // A node whose x gap alone rounds beyond the best gap is farther, and cannot even tie.
+    places.byX.walkOut(position.x, consider, [&](float gap) {
+        const float squared = gap * gap;
+        return squared > bestSquared && std::sqrt(squared) > best;
+    });
     if (!nearest) return std::nullopt;
     const std::int64_t ahead = *nearest + distanceOffset;
     // Near the end of the list the target jumps to the second node, not a wrapped index; a one-node

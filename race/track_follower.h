@@ -19,8 +19,10 @@ struct NodeChoice {
     Ref<SceneObject> target;    // `distanceOffset` nodes past it, or the second node near the end
 };
 
-// Nothing when the track holds no node.
-std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position, std::int32_t distanceOffset);
+// Nothing when the track holds no node. `lastNearest`, the car's nearest node of last time, is
+// only where the search starts; any value gives the same answer.
+std::optional<NodeChoice> chooseNodes(const trackWaypoints& track, Vec3 position, std::int32_t distanceOffset,
+                                      std::int32_t lastNearest);
 
 // The sideways share of the unit direction from the car to `target`, times `gain`: 0 ahead and
 // behind, ±gain square to the side, and 0 when the target sits on the car.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/points_by_x.h"
 #include "platform/math/vec.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/describe.h"
@@ -20,17 +21,9 @@ public:
 
     static void describe(Describe<trackWaypoints>& d);
 
-    // Runs of consecutive nodes with a sphere round each, so a search for the nearest node can pass
-    // over the runs that are too far away to hold it.
-    struct NodeRun {
-        std::size_t first = 0;
-        std::size_t end = 0;  // one past the last
-        Vec3 centre;
-        float radius = 0;
-    };
     struct NodePlaces {
         std::vector<std::optional<Vec3>> positions;  // world positions in driving order, empty where a node is gone
-        std::vector<NodeRun> runs;                   // in driving order; runs whose nodes are all gone are left out
+        PointsByX byX;                               // the nodes present with a finite x, for nearest-node searches
     };
     // Every car follows the same nodes, so their places are gathered once and shared, and
     // gathered again only after a node (or anything else watched) moved or the scene changed.

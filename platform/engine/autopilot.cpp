@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/engine/engine.h"
@@ -30,6 +31,11 @@ void Autopilot::readTrack(SceneObject& track) {
     track_.reset(&track);
     nodes_.clear();
     collectNodes(track, nodes_);
+    nodesByX_.clear();
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (std::isfinite(nodes_[i].x)) nodesByX_.add(nodes_[i].x, static_cast<std::uint32_t>(i));
+    nodesByX_.sort();
+    nearest_ = 0;
     bends_.clear();
     const std::size_t n = nodes_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -42,19 +48,6 @@ void Autopilot::readTrack(SceneObject& track) {
         const float radius = turn > 1e-4f ? std::max(kMinBendRadius, 0.5f * (in.length() + out.length()) / turn) : 1e6f;
         bends_.push_back({in.length(), std::sqrt(settings_.cornerGrip * radius)});
     }
-}
-
-std::size_t Autopilot::nearestNode(Vec3 position) const {
-    std::size_t best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const float d = (nodes_[i] - position).lengthSquared();
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
 }
 
 Vec3 Autopilot::pointAhead(std::size_t from, Vec3 position, float distance) const {
@@ -110,7 +103,7 @@ void Autopilot::poll(InputFrame& frame, double gameTime) {
     lastTime_ = gameTime;
 
     // Pure pursuit: the wheel angle whose arc passes through a point some way along the track.
-    const std::size_t nearest = nearestNode(position);
+    const std::size_t nearest = nearest_ = nearestPoint(nodes_, nodesByX_, position, nearest_);
     const float lookAhead = std::max(settings_.minLookAhead, speed_ * settings_.lookAheadTime);
     const Vec3 target = car->transform().inverseTransformPoint(pointAhead(nearest, position, lookAhead));
     const float alpha = std::atan2(target.x, std::max(target.z, 0.1f));

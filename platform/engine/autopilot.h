@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/points_by_x.h"
 #include "platform/input/input_device.h"
 #include "platform/math/vec.h"
 #include "platform/scene/ref.h"
@@ -39,7 +40,6 @@ public:
 
 private:
     void readTrack(SceneObject& track);
-    std::size_t nearestNode(Vec3 position) const;
     Vec3 pointAhead(std::size_t from, Vec3 position, float distance) const;
     float safeSpeedAhead(std::size_t from, float speed) const;
 
@@ -51,6 +51,8 @@ private:
     std::uint64_t foundAt_ = 0;
     Ref<SceneObject> track_;
     std::vector<Vec3> nodes_;
+    PointsByX nodesByX_;
+    std::size_t nearest_ = 0;  // the last answer, where the next search starts
     // Of the bend at each node, which stay as the track does: the flat length of the leg from it to
     // the next node (m), and the speed the bend after that leg allows (m/s).
     struct Bend {

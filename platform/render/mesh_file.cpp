@@ -107,8 +107,7 @@ bool safeName(std::string_view name) {
 }  // namespace
 
 std::shared_ptr<const Mesh> parseMeshFile(const std::string& text, const std::string& shownName) {
-    checkContentJson(text, shownName);
-    return MeshReader(shownName).read(Json::parse(text, nullptr, true, /*ignore_comments=*/true));
+    return MeshReader(shownName).read(parseContentJson(text, shownName));
 }
 
 void registerMeshLibrary(ContentLibrary& content) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,32 +24,35 @@ std::string lineAndColumn(const std::string& text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Walks the parser's events, keeping only the open objects and arrays, so the path of the place
-// being read costs nothing until a fault asks for it.
+// Builds the tree from the parser's events while keeping the open objects and arrays, so the path
+// of the place being read costs nothing until a fault asks for it, and the text is lexed once.
 class StrictReader {
 public:
     using string_t = Json::string_t;
 
     StrictReader(const std::string& text, const std::string& shownName) : text_(text), shownName_(shownName) {}
 
-    bool null() { return value(); }
-    bool boolean(bool) { return value(); }
-    bool number_integer(std::int64_t) { return value(); }
-    bool number_unsigned(std::uint64_t) { return value(); }
-    bool number_float(double, const string_t&) { return value(); }
-    bool string(string_t&) { return value(); }
-    bool binary(Json::binary_t&) { return value(); }
+    Json& result() { return result_; }
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(std::int64_t v) { return value(v); }
+    bool number_unsigned(std::uint64_t v) { return value(v); }
+    bool number_float(double v, const string_t&) { return value(v); }
+    bool string(string_t& v) { return value(v); }
+    bool binary(Json::binary_t& v) { return value(Json::binary(v)); }
 
     bool start_object(std::size_t) {
-        value();
-        open_.push_back({true, {}, 0, {}});
+        Json& made = place(Json::value_t::object);
+        open_.push_back({&made, nullptr, nullptr, 0});
         return true;
     }
     bool key(string_t& name) {
         Open& object = open_.back();
-        object.key = name;
-        if (!object.keys.insert(name).second)
-            throw ContentError(shownName_, path(), "the key '" + name + "' is given twice in this object");
+        const auto [entry, added] = object.tree->get_ref<Json::object_t&>().emplace(name, nullptr);
+        object.key = &entry->first;
+        if (!added) throw ContentError(shownName_, path(), "the key '" + name + "' is given twice in this object");
+        object.slot = &entry->second;
         return true;
     }
     bool end_object() {
@@ -57,8 +60,8 @@ public:
         return true;
     }
     bool start_array(std::size_t) {
-        value();
-        open_.push_back({false, {}, 0, {}});
+        Json& made = place(Json::value_t::array);
+        open_.push_back({&made, nullptr, nullptr, 0});
         return true;
     }
     bool end_array() {
@@ -72,7 +75,7 @@ public:
         const std::string at = lineAndColumn(text_, offset > 0 ? offset - 1 : 0);
         // A number beyond the range of a double fails where its value would go.
         if (dynamic_cast<const Json::out_of_range*>(&error)) {
-            value();
+            countEntry();
             throw ContentError(shownName_, path(), reason + " (" + at + ")");
         }
         if (const auto cut = reason.find("syntax error"); cut != std::string::npos) reason = reason.substr(cut);
@@ -81,14 +84,28 @@ public:
 
 private:
     struct Open {
-        bool isObject;
-        string_t key;             // object: the key being read
+        Json* tree;               // the object or array being filled
+        const string_t* key;      // object: the key being read
+        Json* slot;               // object: where that key's value goes
         std::size_t entries;      // array: entries begun so far
-        std::set<string_t> keys;  // object: keys seen so far
     };
 
-    bool value() {
-        if (!open_.empty() && !open_.back().isObject) ++open_.back().entries;
+    void countEntry() {
+        if (!open_.empty() && !open_.back().tree->is_object()) ++open_.back().entries;
+    }
+
+    // Puts a value where the parser is: the top, the next entry of an array, or the key just read.
+    template <class Value>
+    Json& place(Value&& v) {
+        countEntry();
+        if (open_.empty()) return result_ = Json(std::forward<Value>(v));
+        Open& open = open_.back();
+        if (open.tree->is_array()) return open.tree->emplace_back(std::forward<Value>(v));
+        return *open.slot = Json(std::forward<Value>(v));
+    }
+    template <class Value>
+    bool value(Value&& v) {
+        place(std::forward<Value>(v));
         return true;
     }
 
@@ -96,8 +113,8 @@ private:
     std::string path() const {
         std::string out;
         for (const Open& open : open_) {
-            if (open.isObject)
-                out += (out.empty() ? "" : ".") + open.key;
+            if (open.tree->is_object())
+                out += (out.empty() ? "" : ".") + (open.key ? *open.key : string_t{});
             else
                 out += "[" + std::to_string(open.entries == 0 ? 0 : open.entries - 1) + "]";
         }
@@ -106,14 +123,16 @@ private:
 
     const std::string& text_;
     const std::string& shownName_;
+    Json result_;
     std::vector<Open> open_;
 };
 
 }  // namespace
 
-void checkContentJson(const std::string& text, const std::string& shownName) {
+nlohmann::json parseContentJson(const std::string& text, const std::string& shownName) {
     StrictReader reader(text, shownName);
     Json::sax_parse(text, &reader, Json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+    return std::move(reader.result());
 }
 
 }  // namespace redline

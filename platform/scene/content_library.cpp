@@ -30,11 +30,6 @@ std::string readText(const std::filesystem::path& file, const std::string& shown
     return text.str();
 }
 
-Json parseJson(const std::string& text, const std::string& shownName) {
-    checkContentJson(text, shownName);
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-}
-
 const char* kindName(const Json& value) { return value.type_name(); }
 
 // Deeper trees are surely mistakes, and the builder recurses once per level.
@@ -416,7 +411,7 @@ std::shared_ptr<const Template> ContentLibrary::loadTemplate(const std::string& 
         ~Done() { loading.pop_back(); }
     } done{templatesLoading_};
 
-    const Json json = parseJson(readText(root_ / path, path), path);
+    const Json json = parseContentJson(readText(root_ / path, path), path);
     if (!json.is_object() || !json.contains("object"))
         throw ContentError(path, "", "a template file is { \"object\": { ... } }");
     for (const auto& [key, value] : json.items())
@@ -432,7 +427,7 @@ std::shared_ptr<const Template> ContentLibrary::loadTemplate(const std::string& 
 const std::vector<std::string>& ContentLibrary::buildList() {
     if (buildListRead_) return buildList_;
     const std::string shown = "build.json";
-    const Json json = parseJson(readText(root_ / shown, shown), shown);
+    const Json json = parseContentJson(readText(root_ / shown, shown), shown);
     if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array())
         throw ContentError(shown, "", "the build list is { \"scenes\": [\"name\", ...] }");
     std::vector<std::string> names;
@@ -466,7 +461,7 @@ public:
 
     bool step() override {
         if (!read_) {
-            json_ = parseJson(readText(library_.sceneFile(scene_->name()), shown_), shown_);
+            json_ = parseContentJson(readText(library_.sceneFile(scene_->name()), shown_), shown_);
             if (!json_.is_object() || !json_.contains("objects") || !json_["objects"].is_array())
                 throw ContentError(shown_, "", "a scene file is { \"objects\": [ ... ] }");
             for (const auto& [key, value] : json_.items())

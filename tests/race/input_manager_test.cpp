@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "race/input_manager.h"
 #include "race/register.h"
+#include "race/track_follower.h"
 #include "tests/race/track_fixture.h"
 #include "tests/platform/input/fake_device.h"
 #include "tests/platform/physics/physics_fixture.h"
@@ -107,6 +109,49 @@ TEST_F(Driver, OnALongTrackTheNearestNodeIsTheOneAPlainSearchFinds) {
                 plain = static_cast<int>(i);
             }
         EXPECT_EQ(player.currentNode, plain) << place.x << ", " << place.z;
+    }
+}
+
+// The search looks only at nodes whose x lies near the car's, starting from the node it found last
+// time. On random tracks, some nodes gone, with many rounded-distance ties, it must find the node a
+// plain search in driving order finds for any starting node.
+TEST_F(Driver, OnRandomTracksTheNearestNodeIsThePlainSearchsFromAnyStartingNode) {
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> grid(-5, 5);
+    std::uniform_real_distribution<float> anywhere(-300, 300);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Vec3> positions;
+        for (int i = 0; i < 60; ++i)
+            positions.push_back(round % 2 ? Vec3{anywhere(random), 0.1f * anywhere(random), anywhere(random)}
+                                          : Vec3{static_cast<float>(grid(random)), 0, static_cast<float>(grid(random))});
+        SceneObject& path = scene().createObject("Track");
+        auto& waypoints = path.addComponent<trackWaypoints>();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            SceneObject& node = scene().createObject(std::to_string(i), &path);
+            node.transform().setPosition(positions[i]);
+            waypoints.nodes.emplace_back(&node);
+        }
+        for (int gone = 0; gone < 6; ++gone) scene().destroy(*waypoints.nodes[static_cast<std::size_t>(grid(random) + 5) * 5].get());
+        steps(1);
+        for (int probe = 0; probe < 100; ++probe) {
+            const Vec3 place = round % 2 ? Vec3{anywhere(random), 0, anywhere(random)}
+                                         : Vec3{0.5f * static_cast<float>(grid(random)), 0, 0.5f * static_cast<float>(grid(random))};
+            int plain = -1;
+            float best = INFINITY;
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                const SceneObject* node = waypoints.nodes[i].get();
+                if (!node) continue;
+                if (const float gap = distance(node->transform().position(), place); gap < best) {
+                    best = gap;
+                    plain = static_cast<int>(i);
+                }
+            }
+            const auto choice = chooseNodes(waypoints, place, 5, (grid(random) + 5) * 6);
+            ASSERT_TRUE(choice);
+            ASSERT_EQ(choice->nearest, plain) << "round " << round << ", place " << place.x << ", " << place.y << ", " << place.z;
+        }
+        scene().destroy(path);
+        steps(1);
     }
 }
 

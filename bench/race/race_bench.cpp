@@ -37,9 +37,13 @@ void BM_Race(benchmark::State& state, const char* scene) {
         options.drawn = false;  // as `--headless` runs it: nothing is drawn, so no particles or trails are kept
         setUpGame(engine, options);
         const auto readStart = Clock::now();
-        engine.scenes().load(scene);
+        const bool read = engine.scenes().load(scene);
         const auto switchStart = Clock::now();
-        engine.scenes().switchIfReady();
+        if (!read || !engine.scenes().switchIfReady()) {
+            state.ResumeTiming();
+            state.SkipWithError("the race scene could not be loaded (the log above says why)");
+            break;
+        }
         reading += std::chrono::duration<double>(switchStart - readStart).count();
         switching += std::chrono::duration<double>(Clock::now() - switchStart).count();
         state.ResumeTiming();

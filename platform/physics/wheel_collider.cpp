@@ -104,7 +104,7 @@ void WheelCollider::worldPose(Vec3& position, Quat& rotation) const {
     if (link_.world) {
         if (poseFrom_) {
             const PoseInputs& from = *poseFrom_;
-            posePosition_ = wheelCentre(from.mount, from.up, from.settings, from.compression);
+            posePosition_ = from.centre;
             poseRotation_ = wheelRotation(from.mountRotation, from.steerAngle, from.spinAngle);
             poseFrom_.reset();
         }
@@ -162,11 +162,21 @@ void WheelCollider::beforeSubstep(float seconds) {
             stepGrounded(onSurface(wheel, surface), state_, compressed, motion, seconds, surface.rollingResistance);
         world->applyImpulse(*own, frame.forward * impulses.forward + frame.sideways * impulses.sideways, ground->point);
 
-        hit_ = WheelHit{ground->point, ground->normal, state_.load, frame.forward, frame.sideways,
-                        state_.forwardSlip, state_.sidewaysSlip, ground->collider, surface};
+        // Written in place: the surface's name is copied only when the wheel rolls onto another one.
+        WheelHit& contact = hit_ ? *hit_ : hit_.emplace();
+        contact.point = ground->point;
+        contact.normal = ground->normal;
+        contact.force = state_.load;
+        contact.forwardDir = frame.forward;
+        contact.sidewaysDir = frame.sideways;
+        contact.forwardSlip = state_.forwardSlip;
+        contact.sidewaysSlip = state_.sidewaysSlip;
+        contact.collider = ground->collider;
+        if (!(contact.surface == surface)) contact.surface = surface;
     }
-    // Only the last substep's pose is ever shown, so it is worked out when asked for.
-    poseFrom_ = PoseInputs{mount, up, mountRotation, wheel, state_.grounded ? state_.compression : 0, steerAngle, state_.spinAngle};
+    // Only the last substep's pose is ever shown, so its rotation is worked out when asked for.
+    poseFrom_ = PoseInputs{wheelCentre(mount, up, wheel, state_.grounded ? state_.compression : 0), mountRotation, steerAngle,
+                           state_.spinAngle};
 }
 
 }  // namespace redline

@@ -100,11 +100,8 @@ private:
         Vec3 position;
     } mountOnBody_;  // in the body's frame, for the current step
     struct PoseInputs {
-        Vec3 mount;
-        Vec3 up;
+        Vec3 centre;
         Quat mountRotation;
-        WheelSettings settings;
-        float compression;
         float steerAngle;
         float spinAngle;
     };

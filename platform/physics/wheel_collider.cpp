@@ -132,10 +132,9 @@ void WheelCollider::beforeSubstep(float seconds) {
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.
-    const Quat bodyRotation = world->bodyRotation(*own);
-    const Vec3 bodyPosition = world->bodyPosition(*own);
-    const Vec3 mount = bodyPosition + bodyRotation * mountOnBody_.position;
-    const Quat mountRotation = bodyRotation * mountOnBody_.rotation;
+    const PhysicsWorld::BodyPlacement placed = world->bodyPlacement(*own);
+    const Vec3 mount = placed.position + placed.rotation * mountOnBody_.position;
+    const Quat mountRotation = placed.rotation * mountOnBody_.rotation;
     const Vec3 up = mountRotation * Vec3::up();
 
     RaycastOptions options;
@@ -150,12 +149,12 @@ void WheelCollider::beforeSubstep(float seconds) {
         world->applyImpulse(*own, ground->normal * (compressed.load * seconds), ground->point);
 
         const ContactFrame frame = contactFrame(mountRotation * Vec3::forward(), up, ground->normal, steerAngle);
-        const Vec3 velocity = world->pointVelocity(*own, ground->point);
+        const PhysicsWorld::PointResponse response = world->pointResponse(*own, ground->point, frame.forward, frame.sideways);
         ContactMotion motion;
-        motion.longitudinalSpeed = dot(velocity, frame.forward);
-        motion.lateralSpeed = dot(velocity, frame.sideways);
-        motion.inverseMassForward = world->impulseDenominator(*own, ground->point, frame.forward);
-        motion.inverseMassSideways = world->impulseDenominator(*own, ground->point, frame.sideways);
+        motion.longitudinalSpeed = dot(response.velocity, frame.forward);
+        motion.lateralSpeed = dot(response.velocity, frame.sideways);
+        motion.inverseMassForward = response.inverseMassAlongFirst;
+        motion.inverseMassSideways = response.inverseMassAlongSecond;
         static const Surface kRoad;
         const Surface& surface = ground->collider ? static_cast<const Surface&>(*ground->collider) : kRoad;
         const TyreImpulses impulses =

@@ -99,7 +99,6 @@ public:
     };
     BodyPlacement bodyPlacement(const RigidBody& body) const;
     Vec3 bodyPosition(const RigidBody& body) const { return bodyPlacement(body).position; }
-    Quat bodyRotation(const RigidBody& body) const { return bodyPlacement(body).rotation; }
     // Keeps a body awake for good (driven cars must never freeze).
     void keepAwake(RigidBody& body);
 

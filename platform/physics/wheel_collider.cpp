@@ -89,6 +89,12 @@ void WheelCollider::beforeStep() {
         const Transform& placement = object().transform();
         const Quat toBody = bodyFrame.rotation().inverse();
         mountOnBody_ = {toBody * placement.rotation(), toBody * (placement.transformPoint(center) - bodyFrame.position())};
+        // Torques, settings, mass and gravity are set between steps, never during one.
+        otherWheelsMotorTorque_ = 0;
+        for (const auto& other : vehicle_)
+            if (const WheelCollider* wheel = other.get(); wheel && wheel != this) otherWheelsMotorTorque_ += std::fabs(wheel->motorTorque);
+        if (link_.world)
+            restOffset_ = restOffset(settings(), own->mass, std::max<int>(1, static_cast<int>(vehicle_.size())), -link_.world->gravity().y);
     }
 }
 
@@ -126,9 +132,7 @@ void WheelCollider::beforeSubstep(float seconds) {
     state_.motorTorque = motorTorque;
     state_.brakeTorque = std::max(0.0f, brakeTorque);
     state_.steerAngle = steerAngle;
-    state_.otherWheelsMotorTorque = 0;
-    for (const auto& other : vehicle_)
-        if (const WheelCollider* wheel = other.get(); wheel && wheel != this) state_.otherWheelsMotorTorque += std::fabs(wheel->motorTorque);
+    state_.otherWheelsMotorTorque = otherWheelsMotorTorque_;
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.
@@ -144,8 +148,7 @@ void WheelCollider::beforeSubstep(float seconds) {
         stepAirborne(wheel, state_, seconds);
         hit_.reset();
     } else {
-        const float x0 = restOffset(wheel, own->mass, std::max<int>(1, static_cast<int>(vehicle_.size())), -world->gravity().y);
-        const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, x0, seconds);
+        const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, restOffset_, seconds);
         world->applyImpulse(*own, ground->normal * (compressed.load * seconds), ground->point);
 
         const ContactFrame frame = contactFrame(mountRotation * Vec3::forward(), up, ground->normal, steerAngle);

@@ -13,7 +13,6 @@ namespace {
 glm::quat toGlm(Quat q) { return {q.w, q.x, q.y, q.z}; }
 Quat fromGlm(glm::quat q) { return {q.w, q.x, q.y, q.z}; }
 glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 fromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
 float wrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
@@ -27,12 +26,6 @@ float wrapDegrees(float degrees) {
 float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
 Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-Quat Quat::angleAxis(float degrees, Vec3 axis) {
-    const Vec3 unit = axis.normalized();
-    if (unit == Vec3::zero()) return identity();
-    return fromGlm(glm::angleAxis(degrees * kDegToRad, toGlm(unit)));
-}
 
 Quat Quat::euler(Vec3 degrees) {
     // z first, then x, then y: q = qy · qx · qz.
@@ -75,9 +68,5 @@ float Quat::angle(Quat a, Quat b) {
     const float d = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
     return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
 }
-
-Quat operator*(Quat a, Quat b) { return fromGlm(toGlm(a) * toGlm(b)); }
-
-Vec3 operator*(Quat q, Vec3 v) { return fromGlm(toGlm(q) * toGlm(v)); }
 
 }  // namespace redline

@@ -25,9 +25,28 @@ struct Quat {
     Quat inverse() const { return {w, -x, -y, -z}; }
     Quat normalized() const;
 
-    friend Quat operator*(Quat a, Quat b);
-    friend Vec3 operator*(Quat q, Vec3 v);
+    // The products and angleAxis are inline because the wheels run them in every substep; each does
+    // GLM's float operations in GLM's order, so results are the same to the bit as GLM's.
+    friend constexpr Quat operator*(Quat p, Quat q) {
+        return {p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z, p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,
+                p.w * q.y + p.y * q.w + p.z * q.x - p.x * q.z, p.w * q.z + p.z * q.w + p.x * q.y - p.y * q.x};
+    }
+    // v + 2·(w·(u × v) + u × (u × v)) with u the vector part.
+    friend constexpr Vec3 operator*(Quat q, Vec3 v) {
+        const Vec3 u{q.x, q.y, q.z};
+        const Vec3 uv = cross(u, v);
+        const Vec3 uuv = cross(u, uv);
+        return v + (uv * q.w + uuv) * 2.0f;
+    }
     friend constexpr bool operator==(Quat, Quat) = default;
 };
+
+inline Quat Quat::angleAxis(float degrees, Vec3 axis) {
+    const Vec3 unit = axis.normalized();
+    if (unit == Vec3::zero()) return identity();
+    const float half = degrees * kDegToRad * 0.5f;
+    const float s = std::sin(half);
+    return {std::cos(half), unit.x * s, unit.y * s, unit.z * s};
+}
 
 }  // namespace redline

@@ -642,8 +642,7 @@ struct PhysicsWorld::Native {
         BodyEntry* entry = nullptr;
         std::uint64_t pass = 0;
         std::uint64_t changes = 0;
-        std::optional<Quat> rotation;
-        std::optional<Vec3> position;
+        std::optional<PhysicsWorld::BodyPlacement> placement;
     };
     bool inHooks = false;
     std::uint64_t hookPass = 0;
@@ -652,7 +651,7 @@ struct PhysicsWorld::Native {
     HookBody* inHookPass(const RigidBody& body) {
         if (!inHooks) return nullptr;
         if (hookBody.component != &body || hookBody.pass != hookPass || hookBody.changes != bodyChanges)
-            hookBody = {&body, entryOf(const_cast<RigidBody&>(body)), hookPass, bodyChanges, std::nullopt, std::nullopt};
+            hookBody = {&body, entryOf(const_cast<RigidBody&>(body)), hookPass, bodyChanges, std::nullopt};
         return &hookBody;
     }
     BodyEntry* entryNow(const RigidBody& body) {
@@ -798,10 +797,15 @@ Vec3 PhysicsWorld::pointVelocity(const RigidBody& body, Vec3 worldPoint) const {
     return vec(entry->body->getVelocityInLocalPoint(bt(worldPoint) - entry->body->getCenterOfMassPosition()));
 }
 
-float PhysicsWorld::impulseDenominator(const RigidBody& body, Vec3 worldPoint, Vec3 direction) const {
+PhysicsWorld::PointResponse PhysicsWorld::pointResponse(const RigidBody& body, Vec3 worldPoint, Vec3 first, Vec3 second) const {
     const auto* entry = native_->entryNow(body);
-    if (!entry || !entry->body || entry->kinematic) return 0;
-    return entry->body->computeImpulseDenominator(bt(worldPoint), bt(direction));
+    if (!entry || !entry->body) return {};
+    const btRigidBody& solid = *entry->body;
+    PointResponse response{vec(solid.getVelocityInLocalPoint(bt(worldPoint) - solid.getCenterOfMassPosition()))};
+    if (entry->kinematic) return response;
+    response.inverseMassAlongFirst = solid.computeImpulseDenominator(bt(worldPoint), bt(first));
+    response.inverseMassAlongSecond = solid.computeImpulseDenominator(bt(worldPoint), bt(second));
+    return response;
 }
 
 void PhysicsWorld::applyImpulse(RigidBody& body, Vec3 impulse, Vec3 worldPoint) {
@@ -810,26 +814,19 @@ void PhysicsWorld::applyImpulse(RigidBody& body, Vec3 impulse, Vec3 worldPoint) 
     entry->body->applyImpulse(bt(impulse), bt(worldPoint) - entry->body->getCenterOfMassPosition());
 }
 
-Vec3 PhysicsWorld::bodyPosition(const RigidBody& body) const {
+PhysicsWorld::BodyPlacement PhysicsWorld::bodyPlacement(const RigidBody& body) const {
     Native::HookBody* known = native_->inHookPass(body);
-    if (known && known->position) return *known->position;
+    if (known && known->placement) return *known->placement;
     const auto* entry = known ? known->entry : native_->entryOf(body);
-    if (!entry || !entry->body) return body.object().transform().position();
+    if (!entry || !entry->body) return {body.object().transform().position(), body.object().transform().rotation()};
     const btTransform& placed = entry->body->getWorldTransform();
+    // The centre of mass is taken off with the solver's rotation as it stands, not the normalised one.
     const Quat rotation = quat(placed.getRotation());
-    const Vec3 position = vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale());
-    if (known) known->position = position;
-    return position;
-}
-
-Quat PhysicsWorld::bodyRotation(const RigidBody& body) const {
-    Native::HookBody* known = native_->inHookPass(body);
-    if (known && known->rotation) return *known->rotation;
-    const auto* entry = known ? known->entry : native_->entryOf(body);
-    if (!entry || !entry->body) return body.object().transform().rotation();
-    const Quat rotation = quat(entry->body->getWorldTransform().getRotation()).normalized();
-    if (known) known->rotation = rotation;
-    return rotation;
+    const BodyPlacement placement{
+        vec(placed.getOrigin()) - rotation * Native::scaleOf(body.centerOfMass(), body.object().transform().lossyScale()),
+        rotation.normalized()};
+    if (known) known->placement = placement;
+    return placement;
 }
 
 void PhysicsWorld::addSubstepHook(SubstepHook& hook) {

@@ -83,12 +83,22 @@ public:
 
     // Body primitives for substep hooks; all in world units.
     Vec3 pointVelocity(const RigidBody& body, Vec3 worldPoint) const;
-    // 1 / effective mass of the body at `worldPoint` along unit `direction`.
-    float impulseDenominator(const RigidBody& body, Vec3 worldPoint, Vec3 direction) const;
+    // What a contact at a world point sees of the body, found in one lookup: the body's velocity
+    // there, and 1 / its effective mass there along each of two unit directions (0 if immovable).
+    struct PointResponse {
+        Vec3 velocity;
+        float inverseMassAlongFirst = 0;   // 1/kg
+        float inverseMassAlongSecond = 0;  // 1/kg
+    };
+    PointResponse pointResponse(const RigidBody& body, Vec3 worldPoint, Vec3 first, Vec3 second) const;
     void applyImpulse(RigidBody& body, Vec3 impulse, Vec3 worldPoint);
     // The body's placement in the world as the solver sees it now (mid-step, between substeps).
-    Vec3 bodyPosition(const RigidBody& body) const;
-    Quat bodyRotation(const RigidBody& body) const;
+    struct BodyPlacement {
+        Vec3 position;
+        Quat rotation;
+    };
+    BodyPlacement bodyPlacement(const RigidBody& body) const;
+    Vec3 bodyPosition(const RigidBody& body) const { return bodyPlacement(body).position; }
     // Keeps a body awake for good (driven cars must never freeze).
     void keepAwake(RigidBody& body);
 

@@ -89,6 +89,12 @@ void WheelCollider::beforeStep() {
         const Transform& placement = object().transform();
         const Quat toBody = bodyFrame.rotation().inverse();
         mountOnBody_ = {toBody * placement.rotation(), toBody * (placement.transformPoint(center) - bodyFrame.position())};
+        // Torques, settings, mass and gravity are set between steps, never during one.
+        otherWheelsMotorTorque_ = 0;
+        for (const auto& other : vehicle_)
+            if (const WheelCollider* wheel = other.get(); wheel && wheel != this) otherWheelsMotorTorque_ += std::fabs(wheel->motorTorque);
+        if (link_.world)
+            restOffset_ = restOffset(settings(), own->mass, std::max<int>(1, static_cast<int>(vehicle_.size())), -link_.world->gravity().y);
     }
 }
 
@@ -104,7 +110,7 @@ void WheelCollider::worldPose(Vec3& position, Quat& rotation) const {
     if (link_.world) {
         if (poseFrom_) {
             const PoseInputs& from = *poseFrom_;
-            posePosition_ = wheelCentre(from.mount, from.up, from.settings, from.compression);
+            posePosition_ = from.centre;
             poseRotation_ = wheelRotation(from.mountRotation, from.steerAngle, from.spinAngle);
             poseFrom_.reset();
         }
@@ -126,16 +132,13 @@ void WheelCollider::beforeSubstep(float seconds) {
     state_.motorTorque = motorTorque;
     state_.brakeTorque = std::max(0.0f, brakeTorque);
     state_.steerAngle = steerAngle;
-    state_.otherWheelsMotorTorque = 0;
-    for (const auto& other : vehicle_)
-        if (const WheelCollider* wheel = other.get(); wheel && wheel != this) state_.otherWheelsMotorTorque += std::fabs(wheel->motorTorque);
+    state_.otherWheelsMotorTorque = otherWheelsMotorTorque_;
     const WheelSettings wheel = settings();
 
     // The mount rides on the body as the solver has it now, between substeps.
-    const Quat bodyRotation = world->bodyRotation(*own);
-    const Vec3 bodyPosition = world->bodyPosition(*own);
-    const Vec3 mount = bodyPosition + bodyRotation * mountOnBody_.position;
-    const Quat mountRotation = bodyRotation * mountOnBody_.rotation;
+    const PhysicsWorld::BodyPlacement placed = world->bodyPlacement(*own);
+    const Vec3 mount = placed.position + placed.rotation * mountOnBody_.position;
+    const Quat mountRotation = placed.rotation * mountOnBody_.rotation;
     const Vec3 up = mountRotation * Vec3::up();
 
     RaycastOptions options;
@@ -145,28 +148,37 @@ void WheelCollider::beforeSubstep(float seconds) {
         stepAirborne(wheel, state_, seconds);
         hit_.reset();
     } else {
-        const float x0 = restOffset(wheel, own->mass, std::max<int>(1, static_cast<int>(vehicle_.size())), -world->gravity().y);
-        const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, x0, seconds);
+        const SuspensionResult compressed = suspension(wheel, ground->distance, state_.compression, restOffset_, seconds);
         world->applyImpulse(*own, ground->normal * (compressed.load * seconds), ground->point);
 
         const ContactFrame frame = contactFrame(mountRotation * Vec3::forward(), up, ground->normal, steerAngle);
-        const Vec3 velocity = world->pointVelocity(*own, ground->point);
+        const PhysicsWorld::PointResponse response = world->pointResponse(*own, ground->point, frame.forward, frame.sideways);
         ContactMotion motion;
-        motion.longitudinalSpeed = dot(velocity, frame.forward);
-        motion.lateralSpeed = dot(velocity, frame.sideways);
-        motion.inverseMassForward = world->impulseDenominator(*own, ground->point, frame.forward);
-        motion.inverseMassSideways = world->impulseDenominator(*own, ground->point, frame.sideways);
+        motion.longitudinalSpeed = dot(response.velocity, frame.forward);
+        motion.lateralSpeed = dot(response.velocity, frame.sideways);
+        motion.inverseMassForward = response.inverseMassAlongFirst;
+        motion.inverseMassSideways = response.inverseMassAlongSecond;
         static const Surface kRoad;
         const Surface& surface = ground->collider ? static_cast<const Surface&>(*ground->collider) : kRoad;
         const TyreImpulses impulses =
             stepGrounded(onSurface(wheel, surface), state_, compressed, motion, seconds, surface.rollingResistance);
         world->applyImpulse(*own, frame.forward * impulses.forward + frame.sideways * impulses.sideways, ground->point);
 
-        hit_ = WheelHit{ground->point, ground->normal, state_.load, frame.forward, frame.sideways,
-                        state_.forwardSlip, state_.sidewaysSlip, ground->collider, surface};
+        // Written in place: the surface's name is copied only when the wheel rolls onto another one.
+        WheelHit& contact = hit_ ? *hit_ : hit_.emplace();
+        contact.point = ground->point;
+        contact.normal = ground->normal;
+        contact.force = state_.load;
+        contact.forwardDir = frame.forward;
+        contact.sidewaysDir = frame.sideways;
+        contact.forwardSlip = state_.forwardSlip;
+        contact.sidewaysSlip = state_.sidewaysSlip;
+        contact.collider = ground->collider;
+        if (!(contact.surface == surface)) contact.surface = surface;
     }
-    // Only the last substep's pose is ever shown, so it is worked out when asked for.
-    poseFrom_ = PoseInputs{mount, up, mountRotation, wheel, state_.grounded ? state_.compression : 0, steerAngle, state_.spinAngle};
+    // Only the last substep's pose is ever shown, so its rotation is worked out when asked for.
+    poseFrom_ = PoseInputs{wheelCentre(mount, up, wheel, state_.grounded ? state_.compression : 0), mountRotation, steerAngle,
+                           state_.spinAngle};
 }
 
 }  // namespace redline

@@ -99,12 +99,11 @@ private:
         Quat rotation;
         Vec3 position;
     } mountOnBody_;  // in the body's frame, for the current step
+    float otherWheelsMotorTorque_ = 0;  // N·m in magnitude on the vehicle's other wheels, for the current step
+    float restOffset_ = 0;              // m, the spring's rest offset x₀, for the current step
     struct PoseInputs {
-        Vec3 mount;
-        Vec3 up;
+        Vec3 centre;
         Quat mountRotation;
-        WheelSettings settings;
-        float compression;
         float steerAngle;
         float spinAngle;
     };

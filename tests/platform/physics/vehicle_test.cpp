@@ -63,6 +63,14 @@ TEST_F(Vehicle, SettlesAtItsTargetPositionAndDoesNotCreep) {
     }
 }
 
+TEST_F(Vehicle, ANewTargetPositionIsSettledAtWhileTheCarStands) {
+    steps(150);
+    for (auto* wheel : wheels) wheel->targetPosition = 0.8f;
+    steps(150);
+    // 0.8 × 0.25 m of travel: the spring's rest follows the setting, not the one of the first step.
+    for (const auto* wheel : wheels) EXPECT_NEAR(wheel->suspensionCompression(), 0.2f, 0.01f);
+}
+
 TEST_F(Vehicle, ATeleportedCarStandsOnTheGroundWhereItWasPut) {
     steps(150);
     // A 1 m high block off to the side; the car is put on it, turned to face +x.

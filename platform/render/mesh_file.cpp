@@ -9,7 +9,7 @@
 
 #include "platform/render/model_shape.h"
 #include "platform/scene/content_error.h"
-#include "platform/scene/content_json.h"
+#include "platform/scene/detail/content_json.h"
 #include "platform/scene/content_library.h"
 
 namespace redline {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/component_registry.h"
-#include "platform/scene/content_json.h"
+#include "platform/scene/detail/content_json.h"
 #include "platform/scene/field_rules.h"
 #include "platform/scene/scene.h"
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/content_json.h"
+#include "platform/scene/detail/content_json.h"
 
 namespace redline::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scene/content_json.h"
+#include "platform/scene/detail/content_json.h"
 
 #include <algorithm>
 #include <cstdint>

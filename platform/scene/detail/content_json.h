@@ -1,8 +1,8 @@
 #pragma once
 // Content files are JSON with comments, read strictly: a syntax error is located by line and
 // column, and a key given twice in one object or a number too large for any field is refused at its
-// JSON path ("objects[2].components[0].mass"). For the platform's content readers only; game code
-// never sees a JSON tree.
+// JSON path ("objects[2].components[0].mass"). For the platform's scene and mesh readers only:
+// game code never sees a JSON tree.
 #include <string>
 
 #include <nlohmann/json.hpp>

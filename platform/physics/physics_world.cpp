@@ -24,6 +24,10 @@ Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Quat quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 btTransform bt(Vec3 position, Quat rotation) { return btTransform(bt(rotation), bt(position)); }
+// The body's velocity at a world point, as the solver has it now.
+Vec3 velocityAt(const btRigidBody& body, Vec3 worldPoint) {
+    return vec(body.getVelocityInLocalPoint(bt(worldPoint) - body.getCenterOfMassPosition()));
+}
 
 constexpr float kTriggerContactSlop = 1e-3f;  // m: a trigger contact this close counts as touching
 constexpr float kDefaultGravity = -9.81f;     // m/s²
@@ -794,14 +798,14 @@ void PhysicsWorld::wakeUp(RigidBody& body) {
 Vec3 PhysicsWorld::pointVelocity(const RigidBody& body, Vec3 worldPoint) const {
     const auto* entry = native_->entryNow(body);
     if (!entry || !entry->body) return {};
-    return vec(entry->body->getVelocityInLocalPoint(bt(worldPoint) - entry->body->getCenterOfMassPosition()));
+    return velocityAt(*entry->body, worldPoint);
 }
 
 PhysicsWorld::PointResponse PhysicsWorld::pointResponse(const RigidBody& body, Vec3 worldPoint, Vec3 first, Vec3 second) const {
     const auto* entry = native_->entryNow(body);
     if (!entry || !entry->body) return {};
     const btRigidBody& solid = *entry->body;
-    PointResponse response{vec(solid.getVelocityInLocalPoint(bt(worldPoint) - solid.getCenterOfMassPosition()))};
+    PointResponse response{velocityAt(solid, worldPoint)};
     if (entry->kinematic) return response;
     response.inverseMassAlongFirst = solid.computeImpulseDenominator(bt(worldPoint), bt(first));
     response.inverseMassAlongSecond = solid.computeImpulseDenominator(bt(worldPoint), bt(second));

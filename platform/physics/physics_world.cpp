@@ -240,7 +240,16 @@ struct PhysicsWorld::Native {
         return body && !collider.isTrigger && collider.shape() != ColliderShape::Mesh && collider.shape() != ColliderShape::Plane;
     }
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms (about 4 MB, all
+    // touched at start); a race peaks at 14 manifolds, and past the pool Bullet allocates as it goes.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

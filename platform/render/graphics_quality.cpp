@@ -11,9 +11,9 @@ namespace redline {
 namespace {
 
 constexpr std::array kLevels{
-    QualityLevel{"Low", 0, 700},
-    QualityLevel{"Medium", 2, 1200},
-    QualityLevel{"High", 4, 2000},
+    QualityLevel{"Low", false, 700},
+    QualityLevel{"Medium", true, 1200},
+    QualityLevel{"High", true, 2000},
 };
 static_assert(GraphicsQuality::kDefaultLevel < static_cast<int>(kLevels.size()));
 

@@ -12,7 +12,7 @@ namespace redline {
 
 struct QualityLevel {
     std::string_view name;
-    int msaaSamples;     // samples per pixel of multisampled anti-aliasing; 0 for none
+    bool smoothEdges;    // anti-aliasing: the finished frame's edges blended by a pass over it
     float viewDistance;  // m: nothing farther is drawn, and the fog has swallowed the scene by here
 };
 

@@ -170,6 +170,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
         assert(block != GL_INVALID_INDEX && "every program reads the Frame block");
         glUniformBlockBinding(source.program->id(), block, kFrameBlockBinding);
     }
+    if (std::string problem; !state->target.prepare(problem)) {
+        Log::error("renderer: the shaders do not build on this graphics driver (" + problem + ")");
+        return nullptr;
+    }
     glBindBuffer(GL_UNIFORM_BUFFER, state->frameUniforms.id());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
     return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(state)));
@@ -201,7 +205,7 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(block), &block);
     glBindBufferBase(GL_UNIFORM_BUFFER, detail::kFrameBlockBinding, s.frameUniforms.id());
 
-    s.target.begin(width, height, quality.msaaSamples);
+    s.target.begin(width, height);
     glViewport(0, 0, width, height);
     // Whatever drew on top last frame (the interface) may have left these set.
     glDisable(GL_SCISSOR_TEST);
@@ -230,7 +234,7 @@ void SceneRenderer::draw(const Scene& scene, Vec2 drawableSize, const QualityLev
 
     glBindVertexArray(0);
     glUseProgram(0);
-    s.target.presentToWindow();
+    s.target.presentToWindow(quality.smoothEdges);
 }
 
 void SceneRenderer::State::drawObjects(const Scene& scene, const detail::CameraView& view, const Sight& sight) {

@@ -33,7 +33,7 @@ public:
 
     // Draws one frame of `drawableSize` pixels (Window::drawableSize) into the window's
     // framebuffer, which it leaves bound for whatever is drawn on top. The quality level is read
-    // afresh each frame, so a change of multisampling takes effect on the next draw. Without a
+    // afresh each frame, so a change of edge smoothing takes effect on the next draw. Without a
     // camera only the sky is drawn.
     void draw(const Scene& scene, Vec2 drawableSize, const QualityLevel& quality);
     const RenderStats& lastFrameStats() const;

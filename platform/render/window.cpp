@@ -93,7 +93,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowOptio
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The renderer draws into framebuffers of its own, with their own depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     // Touches arrive as their own events; their synthesised mouse copies would click twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     handles->fullscreen = options.fullscreen && !options.hidden;

@@ -60,6 +60,12 @@ GlObject makeRenderbuffer() {
     return {id, [](GLuint name) { glDeleteRenderbuffers(1, &name); }};
 }
 
+GlObject makeTexture() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    return {id, [](GLuint name) { glDeleteTextures(1, &name); }};
+}
+
 GlObject buildProgram(std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
                       std::string& problem) {
     const GLuint vertexShader = compile(GL_VERTEX_SHADER, vertex, problem);

@@ -46,6 +46,7 @@ GlObject makeBuffer();
 GlObject makeVertexArray();
 GlObject makeFramebuffer();
 GlObject makeRenderbuffer();
+GlObject makeTexture();
 
 // A linked program from GLSL sources, each stage given as pieces joined in order; an empty object,
 // with `problem` naming the stage and the compiler's words, when it does not build.

@@ -1,69 +1,67 @@
 #include "platform/render/detail/render_target.h"
 
-#include <algorithm>
-
 #include "platform/core/log.h"
+#include "platform/render/detail/shaders.h"
+#include "platform/render/gl_dialect.h"
 
 namespace redline::detail {
 
-RenderTarget::Buffers RenderTarget::build(int width, int height, int samples, bool withDepth) {
-    Buffers buffers{makeFramebuffer(), makeRenderbuffer(), {}};
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers.color.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.color.id());
-    if (withDepth) {
-        buffers.depth = makeRenderbuffer();
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers.depth.id());
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers.depth.id());
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return {};
-    return buffers;
+bool RenderTarget::prepare(std::string& problem) {
+    copyProgram_ = buildProgram({glslPrelude(), kScreenVertex}, {glslPrelude(), kCopyFragment}, problem);
+    if (copyProgram_) edgeProgram_ = buildProgram({glslPrelude(), kScreenVertex}, {glslPrelude(), kEdgeFragment}, problem);
+    return copyProgram_ && edgeProgram_;
 }
 
-void RenderTarget::begin(int width, int height, int samples) {
-    if (width != width_ || height != height_ || samples != requestedSamples_) {
+void RenderTarget::rebuild() {
+    framebuffer_ = makeFramebuffer();
+    color_ = makeTexture();
+    depth_ = makeRenderbuffer();
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The edge pass reads between pixels; no mipmaps, so the texture is complete at level 0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
+    framebuffer_ = {};
+    color_ = {};
+    depth_ = {};
+    Log::error("renderer: no framebuffer of " + std::to_string(width_) + " × " + std::to_string(height_) +
+               " pixels could be made; drawing into the window without depth or edge smoothing");
+}
+
+void RenderTarget::begin(int width, int height) {
+    if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        requestedSamples_ = samples;
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples_ = std::clamp(samples, 0, static_cast<int>(most));
-        multisampled_ = {};
-        resolved_ = {};
-        // Only colour is resolved, so the plain framebuffer needs a depth buffer only to be drawn in.
-        resolved_ = build(width, height, 0, samples_ == 0);
-        if (!resolved_.framebuffer) {
-            Log::error("renderer: no framebuffer of " + std::to_string(width) + " × " + std::to_string(height) +
-                       " pixels could be made; drawing into the window without multisampling");
-            samples_ = 0;
-        } else if (samples_ > 0) {
-            multisampled_ = build(width, height, samples_, true);
-            if (!multisampled_.framebuffer) {
-                Log::warning("renderer: " + std::to_string(samples_) +
-                             "× multisampling is not available; drawing without");
-                samples_ = 0;
-                resolved_ = build(width, height, 0, true);
-            }
-        }
+        rebuild();
     }
-    const Buffers& target = samples_ > 0 ? multisampled_ : resolved_;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
 }
 
-void RenderTarget::presentToWindow() {
-    // Without a framebuffer of its own the frame went straight into the window.
-    if (!resolved_.framebuffer) return;
-    if (samples_ > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer.id());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer.id());
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+void RenderTarget::presentToWindow(bool smoothEdges) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Without a framebuffer of its own the frame went straight into the window.
+    if (!framebuffer_) return;
+    // Drawn, not blitted, even without smoothing: a software renderer's blit keeps megabytes of its own.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(smoothEdges ? edgeProgram_.id() : copyProgram_.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glBindVertexArray(emptyVertexArray_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
 }
 
 }  // namespace redline::detail

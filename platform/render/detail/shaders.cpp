@@ -155,4 +155,59 @@ void main() {
 }
 )";
 
+const char* const kScreenVertex = R"(
+void main() {
+    // One triangle whose corners (-1,-1), (3,-1), (-1,3) cover the whole screen.
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(
+uniform sampler2D picture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texelFetch(picture, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
+)";
+
+// Where the brightness around a pixel changes sharply, the pixel is blended along the edge, across
+// the gradient, from taps at most kSpan pixels away; a blend that would leave the brightness range
+// of the neighbours (a thin line, a lone spot) is cut to the nearer taps.
+const char* const kEdgeFragment = R"(
+uniform sampler2D picture;
+out vec4 fragColor;
+const float kSpan = 8.0;
+// Brightness steps smaller than this share of the brightest neighbour, or than the least, are no edge.
+const float kEdgeContrast = 1.0 / 8.0;
+const float kLeastEdgeContrast = 1.0 / 32.0;
+// How far a nearly flat gradient still reaches along its edge.
+const float kReduction = 1.0 / 8.0;
+const float kLeastReduction = 1.0 / 128.0;
+float brightness(vec3 display) { return dot(display, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 pixel, vec2 texel) { return texture(picture, pixel * texel).rgb; }
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(picture, 0));
+    vec2 pixel = gl_FragCoord.xy;
+    vec3 centre = texelFetch(picture, ivec2(pixel), 0).rgb;
+    float m = brightness(centre);
+    float upLeft = brightness(at(pixel + vec2(-1.0, 1.0), texel));
+    float upRight = brightness(at(pixel + vec2(1.0, 1.0), texel));
+    float downLeft = brightness(at(pixel + vec2(-1.0, -1.0), texel));
+    float downRight = brightness(at(pixel + vec2(1.0, -1.0), texel));
+    float least = min(m, min(min(upLeft, upRight), min(downLeft, downRight)));
+    float most = max(m, max(max(upLeft, upRight), max(downLeft, downRight)));
+    if (most - least < max(kEdgeContrast * most, kLeastEdgeContrast)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    vec2 along = vec2((upLeft + upRight) - (downLeft + downRight), (downLeft + upLeft) - (downRight + upRight));
+    float reduce = max((upLeft + upRight + downLeft + downRight) * 0.25 * kReduction, kLeastReduction);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+    along = clamp(along * scale, vec2(-kSpan), vec2(kSpan));
+    vec3 near = 0.5 * (at(pixel + along * (1.0 / 3.0 - 0.5), texel) + at(pixel + along * (2.0 / 3.0 - 0.5), texel));
+    vec3 wide = 0.5 * near + 0.25 * (at(pixel - along * 0.5, texel) + at(pixel + along * 0.5, texel));
+    float w = brightness(wide);
+    fragColor = vec4(w < least || w > most ? near : wide, 1.0);
+}
+)";
+
 }  // namespace redline::detail

@@ -11,9 +11,9 @@ TEST(GraphicsQuality, LevelsRiseFromLowToAHighDefault) {
     const auto levels = GraphicsQuality::levels();
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[0].name, "Low");
-    EXPECT_EQ(levels[0].msaaSamples, 0);
-    EXPECT_EQ(levels[1].msaaSamples, 2);
-    EXPECT_EQ(levels[2].msaaSamples, 4);
+    EXPECT_FALSE(levels[0].smoothEdges);
+    EXPECT_TRUE(levels[1].smoothEdges);
+    EXPECT_TRUE(levels[2].smoothEdges);
     for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_GT(levels[i].viewDistance, levels[i - 1].viewDistance);
 
     TestWorld world;

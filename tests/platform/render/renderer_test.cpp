@@ -137,17 +137,24 @@ TEST_F(SceneRendering, ABadLensIsRepairedWithOneWarningNamingTheCamera) {
     EXPECT_TRUE(redDominant(image.at(2, 2)));
 }
 
-// Pixels that are neither sky nor box: the blends multisampling leaves along the box's edges.
+// Pixels that are neither sky nor box: the blends smoothing leaves along the box's edges.
 int edgeBlends(const RgbaImage& image) {
     return static_cast<int>(std::count_if(image.pixels.begin(), image.pixels.end(),
                                           [](Rgba8 p) { return p.b > 70 && p.b < 170; }));
 }
 
-TEST_F(SceneRendering, MultisamplingFollowsTheQualityLevelFromOneFrameToTheNext) {
-    addCamera({0, 1, -6}, {0, 0, 0});
-    SceneObject& box = addShape("Diamond", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, kRed);
-    box.transform().setEulerAngles({0, 0, 45});
-    box.getComponent<Material>()->smoothness = 0;
+class EdgeSmoothing : public SceneRendering {
+protected:
+    void SetUp() override {
+        SceneRendering::SetUp();
+        addCamera({0, 1, -6}, {0, 0, 0});
+        SceneObject& box = addShape("Diamond", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, kRed);
+        box.transform().setEulerAngles({0, 0, 45});
+        box.getComponent<Material>()->smoothness = 0;
+    }
+};
+
+TEST_F(EdgeSmoothing, FollowsTheQualityLevelFromOneFrameToTheNext) {
     GraphicsQuality quality;
     std::vector<int> blends;
     for (const int level : {0, 2, 1, 0, 2}) {
@@ -157,10 +164,33 @@ TEST_F(SceneRendering, MultisamplingFollowsTheQualityLevelFromOneFrameToTheNext)
         blends.push_back(edgeBlends(image));
     }
     EXPECT_EQ(blends[0], 0);
-    EXPECT_GT(blends[1], 40);  // 4× along four edges of some 25 pixels each
-    EXPECT_GT(blends[2], 20);
+    EXPECT_GT(blends[1], 40);  // along four edges of some 25 pixels each
+    EXPECT_EQ(blends[2], blends[1]);
     EXPECT_EQ(blends[3], 0);
     EXPECT_EQ(blends[4], blends[1]);
+}
+
+TEST_F(EdgeSmoothing, ChangesOnlyPixelsNextToABrightnessStep) {
+    const RgbaImage sharp = draw({"Sharp", false, 700});
+    const RgbaImage smoothed = draw({"Smoothed", true, 700});
+    ASSERT_EQ(sharp.pixels.size(), smoothed.pixels.size());
+    int changed = 0;
+    for (int y = 1; y + 1 < sharp.height; ++y)
+        for (int x = 1; x + 1 < sharp.width; ++x) {
+            int least = brightness(sharp.at(x, y)), most = least;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    least = std::min(least, brightness(sharp.at(x + dx, y + dy)));
+                    most = std::max(most, brightness(sharp.at(x + dx, y + dy)));
+                }
+            const bool differs = smoothed.at(x, y) != sharp.at(x, y);
+            changed += differs ? 1 : 0;
+            // The sky's gradient and the box's flat faces stay exactly as drawn.
+            if (most - least < 12) {
+                EXPECT_FALSE(differs) << x << ", " << y << ": " << sharp.at(x, y) << " became " << smoothed.at(x, y);
+            }
+        }
+    EXPECT_GT(changed, 40);
 }
 
 TEST_F(SceneRendering, AScreenshotIsTheFrameJustDrawnAndRoundTripsThroughItsFile) {

@@ -160,7 +160,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create() {
                                  Source{&state->sky, kSkyVertex, kSkyFragment},
                                  Source{&state->effects, kEffectVertex, kEffectFragment}}) {
         std::string problem;
-        *source.program = buildProgram({glslPrelude(), kFrameBlock, source.vertex},
+        *source.program = buildProgram({glslPrelude(), kFrameBlock, kScreenCorner, source.vertex},
                                        {glslPrelude(), kFrameBlock, kShading, source.fragment}, problem);
         if (!*source.program) {
             Log::error("renderer: the shaders do not build on this graphics driver (" + problem + ")");

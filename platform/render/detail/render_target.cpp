@@ -7,8 +7,11 @@
 namespace redline::detail {
 
 bool RenderTarget::prepare(std::string& problem) {
-    copyProgram_ = buildProgram({glslPrelude(), kScreenVertex}, {glslPrelude(), kCopyFragment}, problem);
-    if (copyProgram_) edgeProgram_ = buildProgram({glslPrelude(), kScreenVertex}, {glslPrelude(), kEdgeFragment}, problem);
+    const auto build = [&problem](const char* fragment) {
+        return buildProgram({glslPrelude(), kScreenCorner, kScreenVertex}, {glslPrelude(), fragment}, problem);
+    };
+    copyProgram_ = build(kCopyFragment);
+    if (copyProgram_) edgeProgram_ = build(kEdgeFragment);
     return copyProgram_ && edgeProgram_;
 }
 

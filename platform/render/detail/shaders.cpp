@@ -116,11 +116,15 @@ void main() {
 }
 )";
 
+const char* const kScreenCorner = R"(
+// One triangle whose corners (-1,-1), (3,-1), (-1,3) cover the whole screen, by the vertex's index.
+vec2 screenCorner() { return vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0); }
+)";
+
 const char* const kSkyVertex = R"(
 out vec3 skyRay;
 void main() {
-    // One triangle whose corners (-1,-1), (3,-1), (-1,3) cover the whole screen.
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vec2 corner = screenCorner();
     vec4 ray = frame.clipToSkyRay * vec4(corner, 1.0, 1.0);
     skyRay = ray.xyz / ray.w;
     gl_Position = vec4(corner, 1.0, 1.0);
@@ -156,11 +160,7 @@ void main() {
 )";
 
 const char* const kScreenVertex = R"(
-void main() {
-    // One triangle whose corners (-1,-1), (3,-1), (-1,3) cover the whole screen.
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
+void main() { gl_Position = vec4(screenCorner(), 0.0, 1.0); }
 )";
 
 const char* const kCopyFragment = R"(

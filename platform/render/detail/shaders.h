@@ -13,6 +13,9 @@ constexpr unsigned kFrameBlockBinding = 0;
 // Lit, fogged meshes: primitives and roads.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// screenCorner(): the corners of a triangle covering the screen, from gl_VertexID alone; joined
+// before every vertex stage, for the sky and the finishing pass.
+extern const char* const kScreenCorner;
 // The sky, from a triangle covering the screen.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
